@@ -1,0 +1,43 @@
+# Front door over CMake: `make run` opens the window, `make test` runs the suite.
+# Both first install whatever Debian packages are missing (see debian-packages).
+
+BUILD_DIR  ?= build
+BUILD_TYPE ?= RelWithDebInfo
+# WERROR=ON turns compiler warnings into errors (CI does this).
+WERROR     ?= OFF
+
+CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+                  -DBUTTERFLY_WERROR=$(WERROR)
+
+.PHONY: all build run test install clean deps deps-test
+
+all: build
+
+deps:
+	@tools/install-packages build run
+
+deps-test:
+	@tools/install-packages build run test
+
+build: deps
+	$(CMAKE_CONFIGURE)
+	cmake --build $(BUILD_DIR) --parallel
+
+run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no desktop to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2; \
+	  echo "Run it from a graphical session, or use 'make test' for the headless suite." >&2; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/src/butterfly
+
+test: deps-test
+	$(CMAKE_CONFIGURE)
+	cmake --build $(BUILD_DIR) --parallel
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+install: build
+	cmake --install $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,51 @@
+#include "TApplication.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// Qt keeps a reference to argc and argv for the whole run, so they live here;
+// the program's own arguments are never passed on.
+int argumentCount = 1;
+char programName[] = "butterfly";
+char *qtArguments[] = {programName, nullptr};
+
+} // namespace
+
+TApplication::TApplication()
+    : QApplication(argumentCount, qtArguments)
+{
+    setApplicationName(QStringLiteral("butterfly"));
+    setApplicationDisplayName(QStringLiteral("Анимация"));
+}
+
+// The windows go before the rest of the application object.
+TApplication::~TApplication() = default;
+
+int TApplication::Run()
+{
+    if (m_failed || !m_mainForm)
+        return m_failed.value_or(FailureStatus);
+    m_mainForm->show();
+    return exec();
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    QWidget *parent = activeWindow() ? activeWindow() : m_mainForm.data();
+    const auto choice = QMessageBox::critical(parent, applicationDisplayName(), message,
+                                              QMessageBox::Ok | QMessageBox::Cancel,
+                                              QMessageBox::Ok);
+    if (choice == QMessageBox::Cancel) {
+        m_failed = FailureStatus;
+        exit(FailureStatus);
+    }
+}
+
+void TApplication::report(const QString &message) noexcept
+{
+    if (auto *application = qobject_cast<TApplication *>(instance()))
+        application->ShowException(message);
+    else
+        qCritical("%s", qUtf8Printable(message));
+}

@@ -1,0 +1,82 @@
+#include "TImage.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+
+#include <algorithm>
+
+namespace {
+
+// Where the widget itself stops; a box this far out is never on screen.
+constexpr qint32 WidgetBound = QWIDGETSIZE_MAX;
+
+// Splits a coordinate into the part the widget takes and the rest.
+qint32 shownPart(qint32 coordinate)
+{
+    return std::clamp(coordinate, -WidgetBound, WidgetBound);
+}
+
+} // namespace
+
+TImage::TImage(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TImage::setPicture(const QPixmap &picture)
+{
+    if (&picture == &m_picture)
+        return;
+    m_picture = picture;
+    update();
+}
+
+void TImage::setStretch(bool stretch)
+{
+    if (stretch == m_stretch)
+        return;
+    m_stretch = stretch;
+    update();
+}
+
+void TImage::setLeft(qint32 left)
+{
+    const qint32 shown = shownPart(left);
+    m_leftBeyond = left - shown;
+    move(shown, y());
+}
+
+void TImage::setTop(qint32 top)
+{
+    const qint32 shown = shownPart(top);
+    m_topBeyond = top - shown;
+    move(x(), shown);
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_stretch ? scaledPicture() : m_picture);
+}
+
+// The picture scaled to the box in device pixels, so that a high-density
+// screen gets the detail of the full-size picture. Scaling is done once per
+// picture, size and screen density and then taken from the cache.
+QPixmap TImage::scaledPicture() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QString key = QStringLiteral("TImage/%1/%2x%3")
+                            .arg(m_picture.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        scaled = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, scaled);
+    }
+    return scaled;
+}

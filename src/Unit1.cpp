@@ -1,0 +1,49 @@
+#include "Unit1.h"
+
+#include "Exception.h"
+#include "SaturatingAdd.h"
+#include "TApplication.h"
+
+TFrmAnim *FrmAnim = nullptr;
+qint32 FrameToggle = 0;
+
+TFrmAnim::TFrmAnim(QWidget *parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    // A picture that does not decode leaves Qt with a null pixmap and
+    // would fly an invisible butterfly.
+    for (const TImage *frame : {Image1, Image2}) {
+        if (frame->Picture().isNull())
+            throw EInvalidGraphic(
+                QStringLiteral("The picture of %1 cannot be decoded.").arg(frame->objectName()));
+    }
+}
+
+void TFrmAnim::BtnPlayClick()
+{
+    TApplication::Handle([this] { Timer1->setInterval(200); });
+}
+
+void TFrmAnim::BtnPlay1Click()
+{
+    TApplication::Handle([this] { Timer1->setInterval(100); });
+}
+
+void TFrmAnim::BtnStopClick()
+{
+    TApplication::Handle([this] { Timer1->setInterval(0); });
+}
+
+void TFrmAnim::Timer1Timer()
+{
+    if (FrameToggle == 0) {
+        Image3->setPicture(Image1->Picture());
+        FrameToggle = 1;
+    } else {
+        Image3->setPicture(Image2->Picture());
+        FrameToggle = 0;
+    }
+    Image3->setTop(SaturatingAdd(Image3->Top(), -5));
+    Image3->setLeft(SaturatingAdd(Image3->Left(), 10));
+}
