@@ -1,0 +1,69 @@
+// Start-up with a frame picture that does not decode: the report names the
+// failure and the program ends with a failure status, whichever the answer,
+// without ever showing the window.
+
+#include "ReportAnswer.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+int runChild(const QString &choice)
+{
+    TApplication Application;
+    answerReport(choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok);
+    Application.CreateForm(FrmAnim);
+    std::printf("window: %s\n", FrmAnim ? "created" : "none");
+    const int status = Application.Run();
+    std::printf("top-level windows: %d\n", int(QApplication::topLevelWidgets().size()));
+    return status;
+}
+
+} // namespace
+
+class TestBrokenFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpFails_data();
+    void startUpFails();
+};
+
+void TestBrokenFrame::startUpFails_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("OK") << "ok";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+void TestBrokenFrame::startUpFails()
+{
+    QFETCH(QString, choice);
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", choice});
+    QVERIFY(child.waitForFinished(20000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), TApplication::FailureStatus);
+    QVERIFY2(out.contains("report: Анимация | The picture of Image1 cannot be decoded. | OK/Cancel"),
+             qPrintable(out));
+    QVERIFY2(out.contains("window: none"), qPrintable(out));
+    QVERIFY2(out.contains("top-level windows: 0"), qPrintable(out));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLatin1(argv[2]));
+    QCoreApplication application(argc, argv);
+    TestBrokenFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_broken_frame.moc"

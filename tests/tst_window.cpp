@@ -1,0 +1,222 @@
+// The window as the description builds it: places, captions, fonts, colours,
+// focus order, and the empty scene it opens with.
+
+#include "TestMain.h"
+#include "TImage.h"
+#include "TTimer.h"
+#include "Unit1.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QtTest>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowPlaceAndTitle();
+    void controlsAndPlaces_data();
+    void controlsAndPlaces();
+    void buttons_data();
+    void buttons();
+    void tabOrder();
+    void storedFrames();
+    void emptySkyBlueSceneWithRaisedEdge();
+    void resizingKeepsControlsInPlace();
+
+private:
+    template <typename T>
+    T *control(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<TFrmAnim> m_window;
+};
+
+void TestWindow::init()
+{
+    m_window = std::make_unique<TFrmAnim>();
+}
+
+void TestWindow::cleanup()
+{
+    m_window.reset();
+}
+
+void TestWindow::windowPlaceAndTitle()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Анимация"));
+    QCOMPARE(m_window->size(), QSize(387, 318));
+    // The offscreen platform draws no frame, so the frame's corner is the
+    // window's position.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->frameGeometry().topLeft(), QPoint(346, 390));
+    QCOMPARE(m_window->size(), QSize(387, 318));
+}
+
+void TestWindow::controlsAndPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("box");
+
+    QTest::newRow("Panel1") << "Panel1" << "FrmAnim" << QRect(8, 8, 370, 256);
+    QTest::newRow("Image1") << "Image1" << "Panel1" << QRect(176, 160, 90, 90);
+    QTest::newRow("Image2") << "Image2" << "Panel1" << QRect(272, 160, 90, 90);
+    QTest::newRow("Image3") << "Image3" << "Panel1" << QRect(8, 160, 90, 90);
+    QTest::newRow("BtnPlay") << "BtnPlay" << "FrmAnim" << QRect(24, 280, 75, 25);
+    QTest::newRow("BtnPlay1") << "BtnPlay1" << "FrmAnim" << QRect(112, 280, 75, 25);
+    QTest::newRow("BtnBack") << "BtnBack" << "FrmAnim" << QRect(200, 280, 75, 25);
+    QTest::newRow("BtnStop") << "BtnStop" << "FrmAnim" << QRect(288, 280, 75, 25);
+}
+
+void TestWindow::controlsAndPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, box);
+
+    auto *widget = m_window->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), box);
+}
+
+void TestWindow::buttons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("accessibleName");
+
+    QTest::newRow("BtnPlay") << "BtnPlay" << ">" << "Arial Unicode MS" << "Play";
+    QTest::newRow("BtnPlay1") << "BtnPlay1" << ">>" << "@Arial Unicode MS" << "Fast";
+    QTest::newRow("BtnBack") << "BtnBack" << "<" << "@Arial Unicode MS" << "Back";
+    QTest::newRow("BtnStop") << "BtnStop" << "Stop" << "@Arial Unicode MS" << "Stop";
+}
+
+void TestWindow::buttons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, family);
+    QFETCH(QString, accessibleName);
+
+    auto *button = m_window->findChild<QPushButton *>(name);
+    QVERIFY(button);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->accessibleName(), accessibleName);
+    QVERIFY(!button->isDefault());
+    QVERIFY(!button->autoDefault());
+    QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+
+    const QFont font = button->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), 13);
+    QVERIFY(font.bold());
+    // Where the stored face is missing, the desktop's sans face stands in.
+    const QString shown = QFontInfo(font).family();
+    const QString sans = QFontInfo(QFont(QStringLiteral("Sans Serif"))).family();
+    QVERIFY2(shown == family || shown == sans,
+             qPrintable(QStringLiteral("drawn with %1").arg(shown)));
+}
+
+void TestWindow::tabOrder()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QStringList expected = {"BtnPlay", "BtnPlay1", "BtnBack", "BtnStop", "BtnPlay"};
+
+    control<QWidget>("BtnPlay")->setFocus();
+    QStringList walked = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, expected);
+    QCOMPARE(control<QWidget>("Panel1")->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindow::storedFrames()
+{
+    const auto *spread = control<TImage>("Image1");
+    const auto *folded = control<TImage>("Image2");
+    const auto *flying = control<TImage>("Image3");
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    for (const TImage *store : {spread, folded}) {
+        QVERIFY(!store->isVisible());
+        QVERIFY(store->Stretch());
+        QCOMPARE(store->Picture().size(), QSize(200, 200));
+        QVERIFY(store->Picture().hasAlphaChannel());
+    }
+    QVERIFY(spread->Picture().toImage() != folded->Picture().toImage());
+    QVERIFY(flying->isVisible());
+    QVERIFY(flying->Stretch());
+    QVERIFY(flying->Picture().isNull());
+    QCOMPARE(control<TTimer>("Timer1")->Interval(), 0u);
+}
+
+void TestWindow::emptySkyBlueSceneWithRaisedEdge()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QImage scene = m_window->grab(QRect(8, 8, 370, 256)).toImage();
+    QCOMPARE(scene.size(), QSize(370, 256));
+
+    const QColor sky(166, 202, 240);
+    for (int y = 1; y < 255; ++y)
+        for (int x = 1; x < 369; ++x)
+            QCOMPARE(scene.pixelColor(x, y), sky);
+
+    // One-pixel raised edge: light along the top and left, dark along the
+    // bottom and right, and nothing of it spills inside.
+    const auto lightness = [&](int x, int y) { return scene.pixelColor(x, y).lightness(); };
+    for (int x = 2; x < 368; x += 17) {
+        QVERIFY(lightness(x, 0) > lightness(x, 255));
+        QVERIFY(lightness(x, 0) > sky.lightness());
+        QVERIFY(lightness(x, 255) < sky.lightness());
+    }
+    for (int y = 2; y < 254; y += 11) {
+        QVERIFY(lightness(0, y) > lightness(369, y));
+        QVERIFY(lightness(369, y) < sky.lightness());
+    }
+}
+
+void TestWindow::resizingKeepsControlsInPlace()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const auto places = [&] {
+        QList<QRect> boxes;
+        for (const char *name : {"Panel1", "BtnPlay", "BtnPlay1", "BtnBack", "BtnStop"})
+            boxes << control<QWidget>(name)->geometry();
+        return boxes;
+    };
+    const QList<QRect> before = places();
+
+    m_window->resize(600, 500);
+    QTRY_COMPARE(m_window->size(), QSize(600, 500));
+    QCOMPARE(places(), before);
+
+    m_window->resize(200, 150);
+    QTRY_COMPARE(m_window->size(), QSize(200, 150));
+    QCOMPARE(places(), before);
+    // Cut off at the window's edge, not squeezed.
+    const QImage narrowed = m_window->grab().toImage();
+    QCOMPARE(narrowed.pixelColor(190, 100), QColor(166, 202, 240));
+}
+
+BUTTERFLY_TEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The real program on an X server with a window manager (run it through
+# tools/with-x11): where its frame stands, that it flies, and that closing
+# it while it flies ends it at once with status 0.
+# Usage: x11-session.sh path/to/butterfly
+set -uo pipefail
+
+program=$1
+passes=0 failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+
+"$program" & pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+[[ -n $window ]] || { echo "FAIL: the window did not appear"; kill "$pid"; exit 1; }
+sleep 0.3
+
+# The window manager's frame: left, right, top and bottom extents.
+read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+width=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
+height=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
+if [[ $((x - left)),$((y - top)) == 346,390 ]]; then
+  pass "frame's top-left corner at 346,390"
+else
+  fail "frame's top-left corner at $((x - left)),$((y - top)), client at $x,$y, extents $left,$top"
+fi
+[[ ${width}x$height == 387x318 ]] && pass "client area 387x318" || fail "client area ${width}x$height"
+
+title=$(xprop -id "$window" _NET_WM_NAME | sed 's/.*= //')
+[[ $title == '"Анимация"' ]] && pass "title $title" || fail "title $title"
+
+# The scene, in screen coordinates of the client area.
+scene() { import -window root -crop "370x256+$((x + 8))+$((y + 8))" +repage "$1"; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"; kill "$pid" 2>/dev/null' EXIT
+scene "$work/empty.png"
+colours=$(convert "$work/empty.png" -crop 368x254+1+1 +repage -unique-colors txt:- | grep -c '^[0-9]')
+sky=$(convert "$work/empty.png" -format '%[pixel:p{100,100}]' info:)
+[[ $colours == 1 && $sky == 'srgb(166,202,240)' ]] && pass "empty sky-blue scene" \
+  || fail "scene at start: $colours colours, $sky"
+
+# ">>" at its centre: the butterfly appears and flies.
+xdotool mousemove --window "$window" $((112 + 37)) $((280 + 12)) click 1
+sleep 0.45
+scene "$work/flying.png"
+changed=$(compare -metric AE "$work/empty.png" "$work/flying.png" null: 2>&1)
+((changed > 500)) && pass "the butterfly flies ($changed pixels changed)" \
+  || fail "only $changed pixels changed after '>>'"
+
+# Closing while it flies: the window manager asks the window to close.
+started=$(date +%s%N)
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+wait "$pid"; status=$?
+elapsed=$((($(date +%s%N) - started) / 1000000))
+if kill -0 "$pid" 2>/dev/null; then
+  fail "still running ${elapsed} ms after the close"
+elif ((status == 0 && elapsed < 1000)); then
+  pass "closed while flying: status 0 after ${elapsed} ms"
+else
+  fail "closed while flying: status $status after ${elapsed} ms"
+fi
+
+echo "$passes passed, $failures failed"
+((failures == 0))
