@@ -2,16 +2,16 @@
 // failure and the program ends with a failure status, whichever the answer,
 // without ever showing the window.
 
+#include "ChildProcess.h"
 #include "ReportAnswer.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-int runChild(const QString &choice)
+int childMain(const QString &choice)
 {
     TApplication Application;
     answerReport(choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok);
@@ -44,26 +44,17 @@ void TestBrokenFrame::startUpFails()
 {
     QFETCH(QString, choice);
 
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--child", choice});
-    QVERIFY(child.waitForFinished(20000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const ChildRun child = runChild(choice);
+    const QString &out = child.output;
 
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), TApplication::FailureStatus);
+    QCOMPARE(child.exit, QProcess::NormalExit);
+    QCOMPARE(child.status, TApplication::FailureStatus);
     QVERIFY2(out.contains("report: Анимация | The picture of Image1 cannot be decoded. | OK/Cancel"),
              qPrintable(out));
     QVERIFY2(out.contains("window: none"), qPrintable(out));
     QVERIFY2(out.contains("top-level windows: 0"), qPrintable(out));
 }
 
-int main(int argc, char *argv[])
-{
-    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLatin1(argv[2]));
-    QCoreApplication application(argc, argv);
-    TestBrokenFrame test;
-    return QTest::qExec(&test, argc, argv);
-}
+BUTTERFLY_CHILD_TEST_MAIN(TestBrokenFrame, childMain)
 
 #include "tst_broken_frame.moc"

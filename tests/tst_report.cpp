@@ -1,12 +1,12 @@
 // The error report for a failure that escapes a handler, seen from outside:
 // each case runs the program's start-up in a child process of this test.
 
+#include "ChildProcess.h"
 #include "ReportAnswer.h"
 #include "TApplication.h"
 #include "TTimer.h"
 #include "Unit1.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QtTest>
@@ -28,7 +28,7 @@ std::unique_ptr<TTimer> withoutTimers(TFrmAnim &window, QThread &nowhere)
 // The child: the program's own start-up with a speed button clicked on a
 // desktop out of timers, the report answered with `choice`. Once the loop
 // goes on, a tick of a second timer proves it and closes the window.
-int runChild(const QString &choice)
+int childMain(const QString &choice)
 {
     TApplication Application;
     Application.CreateForm(FrmAnim);
@@ -77,26 +77,17 @@ void TestReport::answers()
     QFETCH(int, status);
     QFETCH(bool, goesOn);
 
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--child", choice});
-    QVERIFY(child.waitForFinished(20000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const ChildRun child = runChild(choice);
+    const QString &out = child.output;
 
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), status);
+    QCOMPARE(child.exit, QProcess::NormalExit);
+    QCOMPARE(child.status, status);
     QVERIFY2(out.contains("report: Анимация | No timers available | OK/Cancel"), qPrintable(out));
     // The click's new speed stays, though no tick can come.
     QVERIFY2(out.contains("interval: 100"), qPrintable(out));
     QCOMPARE(out.contains("loop goes on"), goesOn);
 }
 
-int main(int argc, char *argv[])
-{
-    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLatin1(argv[2]));
-    QCoreApplication application(argc, argv);
-    TestReport test;
-    return QTest::qExec(&test, argc, argv);
-}
+BUTTERFLY_CHILD_TEST_MAIN(TestReport, childMain)
 
 #include "tst_report.moc"
