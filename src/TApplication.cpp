@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include <QIcon>
 #include <QMessageBox>
 
 namespace {
@@ -10,6 +11,15 @@ int argumentCount = 1;
 char programName[] = "butterfly";
 char *qtArguments[] = {programName, nullptr};
 
+// The window icon in every size it is drawn for (resources/icons.qrc).
+QIcon butterflyIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/butterfly-%1.png").arg(size));
+    return icon;
+}
+
 } // namespace
 
 TApplication::TApplication()
@@ -17,6 +27,9 @@ TApplication::TApplication()
 {
     setApplicationName(QStringLiteral("butterfly"));
     setApplicationDisplayName(QStringLiteral("Анимация"));
+    // Wayland compositors find the desktop entry, and with it the icon, by this.
+    setDesktopFileName(QStringLiteral("io.github.animacija.Butterfly"));
+    setWindowIcon(butterflyIcon());
 }
 
 // The windows go before the rest of the application object.
