@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The real program's window icon on X11 (run it through tools/with-x11): the
+# window's _NET_WM_ICON lists the six sizes the icon is drawn for, each with
+# the picture of its own PNG.
+# Usage: window-icon.sh path/to/butterfly path/to/resources/icons
+set -uo pipefail
+
+program=$1 icons=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+
+work=$(mktemp -d)
+"$program" & pid=$!
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+[[ -n $window ]] || { echo "FAIL: the window did not appear"; exit 1; }
+
+# The property is width, height and width*height ARGB pixels, per size; xprop
+# reads all of it only when told a length.
+xprop -len 100000000 -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
+  | sed -n 's/^_NET_WM_ICON = //p' >"$work/icon.txt"
+[[ -s $work/icon.txt ]] || { echo "FAIL: the window has no _NET_WM_ICON"; exit 1; }
+
+# Each size becomes icon-<width>x<height>.rgba; the sizes are printed in order.
+sizes=$(cd "$work" && perl -e '
+  local $/; my @v = split /\s*,\s*/, <STDIN>;
+  while (@v >= 2) {
+    my ($w, $h) = splice @v, 0, 2;
+    die "truncated image ${w}x$h\n" if @v < $w * $h;
+    my @argb = splice @v, 0, $w * $h;
+    open my $out, ">", "icon-${w}x$h.rgba" or die "$!\n";
+    binmode $out;
+    print $out pack "C*", map { (($_ >> 16) & 255, ($_ >> 8) & 255, $_ & 255, $_ >> 24) } @argb;
+    print "${w}x$h ";
+  }
+  die "stray values at the end\n" if @v;' <"$work/icon.txt") \
+  || { echo "FAIL: _NET_WM_ICON does not parse: $sizes"; exit 1; }
+sizes=${sizes% }
+
+# Qt may list the sizes in any order.
+sorted=$(tr ' ' '\n' <<<"$sizes" | sort -n | paste -sd ' ')
+expected='16x16 32x32 48x48 64x64 128x128 256x256'
+[[ $sorted == "$expected" ]] && pass "_NET_WM_ICON sizes: $sizes" \
+  || fail "_NET_WM_ICON sizes: $sizes, expected $expected"
+
+# Each image against its PNG; 1% absorbs the rounding of premultiplied alpha.
+for size in $sizes; do
+  n=${size%x*}
+  png=$icons/butterfly-$n.png
+  [[ -f $png ]] || { fail "$size: no $png to compare with"; continue; }
+  convert -size "$size" -depth 8 "rgba:$work/icon-$size.rgba" "$work/icon-$size.png"
+  differ=$(compare -metric AE -fuzz 1% "$work/icon-$size.png" "$png" null: 2>&1)
+  [[ $differ == 0 ]] && pass "$size shows butterfly-$n.png" \
+    || fail "$size differs from butterfly-$n.png in $differ pixels"
+done
+
+((failures == 0))
