@@ -1,0 +1,27 @@
+# Packaging: `cpack -G DEB` in the build directory makes an installable
+# Debian package of what `cmake --install` installs.
+include(GNUInstallDirs)
+
+# The license goes with every installed copy.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME butterfly)
+set(CPACK_PACKAGE_VENDOR "The Анимация developers")
+set(CPACK_PACKAGE_CONTACT "The Анимация developers <animacija@users.noreply.github.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://github.com/animacija/butterfly)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "butterfly animation in a window (Анимация)")
+set(CPACK_PACKAGE_DESCRIPTION "A small Qt program: in one window a butterfly flaps its wings and flies
+across a sky-blue scene. Buttons start it at the normal or the fast speed
+and stop it.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps reads the libraries the program links and names their packages.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform plugin, for running natively on Wayland desktops.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+
+include(CPack)

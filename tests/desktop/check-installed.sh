@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Checks an installed tree (a prefix such as /usr or /usr/local) the way a
+# desktop finds the program: its desktop entry, the program the entry starts,
+# the icon the entry names, looked up in the hicolor theme, and the AppStream
+# metainfo. Prints PASS/FAIL lines; the status is the number of failures.
+# Usage: check-installed.sh prefix
+set -uo pipefail
+
+prefix=$1
+app_id=io.github.animacija.Butterfly
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+
+entry=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+[[ -f $entry ]] || { fail "no desktop entry $entry"; exit "$failures"; }
+
+# Errors and warnings fail; hints only suggest.
+report=$(desktop-file-validate "$entry" 2>&1)
+if [[ $? == 0 ]] && ! grep -qE 'error:|warning:' <<<"$report"; then
+  pass "desktop-file-validate"
+else
+  fail "desktop-file-validate: $report"
+fi
+
+key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+program=$(key Exec)
+program=${program%% *}
+[[ -x $prefix/bin/$program ]] && pass "Exec=$program is installed in bin" \
+  || fail "Exec=$program, but there is no $prefix/bin/$program"
+
+# The icon by the entry's name: every size drawn for, and the scalable one.
+icon=$(key Icon)
+[[ $icon == "$app_id" ]] && pass "Icon=$icon" || fail "Icon=$icon, expected the application id $app_id"
+theme=$prefix/share/icons/hicolor
+for size in 16 32 48 64 128 256; do
+  png=$theme/${size}x$size/apps/$icon.png
+  if [[ ! -f $png ]]; then
+    fail "no $icon.png in hicolor/${size}x$size"
+    continue
+  fi
+  found=$(identify -format '%m %wx%h' "$png" 2>&1)
+  [[ $found == "PNG ${size}x$size" ]] && pass "hicolor/${size}x$size/apps/$icon.png is $found" \
+    || fail "hicolor/${size}x$size/apps/$icon.png is $found"
+done
+svg=$theme/scalable/apps/$icon.svg
+type=$(file -b --mime-type "$svg" 2>&1)
+[[ $type == image/svg+xml ]] && pass "hicolor/scalable/apps/$icon.svg is $type" \
+  || fail "hicolor/scalable/apps/$icon.svg: $type"
+stray=$(find "$theme" -name "$icon.*" | grep -vE "/(16x16|32x32|48x48|64x64|128x128|256x256)/apps/$icon\.png$|/scalable/apps/$icon\.svg$")
+[[ -z $stray ]] || fail "icons in unexpected places: $stray"
+
+# The metainfo on its own, then with the tree: its launchable entry must be
+# installed beside it.
+[[ -f $metainfo ]] || { fail "no metainfo $metainfo"; exit "$failures"; }
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1) && pass "appstreamcli validate" \
+  || fail "appstreamcli validate: $report"
+report=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) && pass "appstreamcli validate-tree" \
+  || fail "appstreamcli validate-tree: $report"
+
+exit "$failures"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` into a scratch folder: the package's control fields, its
+# dependencies as dpkg-shlibdeps found them, and the tree it installs under
+# /usr (check-installed.sh).
+# Usage: package.sh build-directory version
+set -uo pipefail
+
+build=$1 version=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/keep-install-manifest.sh"
+
+work=$(mktemp -d)
+keep_install_manifest "$build" "$work"
+trap 'restore_install_manifest; rm -rf "$work"' EXIT
+
+log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1) \
+  || { echo "FAIL: cpack"; echo "$log"; exit 1; }
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+
+arch=$(dpkg --print-architecture)
+deb=$work/out/butterfly_${version}_$arch.deb
+[[ -f $deb ]] || { echo "FAIL: no $(basename "$deb"), cpack made: $(ls "$work/out")"; exit 1; }
+pass "$(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+for expected in "Package=butterfly" "Version=$version" "Architecture=$arch"; do
+  [[ $(field "${expected%%=*}") == "${expected#*=}" ]] && pass "$expected" \
+    || fail "${expected%%=*} is '$(field "${expected%%=*}")', expected '${expected#*=}'"
+done
+for field_name in Maintainer Description Section; do
+  [[ -n $(field "$field_name") ]] && pass "$field_name: $(field "$field_name" | head -n 1)" \
+    || fail "no $field_name"
+done
+
+depends=$(field Depends)
+for package in libqt6widgets6 libc6; do
+  grep -qE "(^|, )$package( |,|$)" <<<"$depends" && pass "Depends names $package" \
+    || fail "Depends does not name $package: $depends"
+done
+
+dpkg-deb -x "$deb" "$work/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
+top=$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 | sort | paste -sd ' ')
+[[ $top == ./usr ]] && pass "installs under /usr only" || fail "installs at the top: $top"
+file -b "$work/root/usr/bin/butterfly" | grep -q '^ELF' && pass "usr/bin/butterfly is a program" \
+  || fail "usr/bin/butterfly: $(file -b "$work/root/usr/bin/butterfly" 2>&1)"
+
+"$here/check-installed.sh" "$work/root/usr" || failures=$((failures + $?))
+((failures == 0))
