@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -41,16 +42,20 @@ void TImage::setStretch(bool stretch)
 
 void TImage::setLeft(qint32 left)
 {
-    const qint32 shown = shownPart(left);
-    m_leftBeyond = left - shown;
-    move(shown, y());
+    moveTo(left, Top());
 }
 
 void TImage::setTop(qint32 top)
 {
-    const qint32 shown = shownPart(top);
-    m_topBeyond = top - shown;
-    move(x(), shown);
+    moveTo(Left(), top);
+}
+
+void TImage::moveTo(qint32 left, qint32 top)
+{
+    const QPoint shown(shownPart(left), shownPart(top));
+    m_leftBeyond = left - shown.x();
+    m_topBeyond = top - shown.y();
+    move(shown);
 }
 
 void TImage::paintEvent(QPaintEvent *)
@@ -68,10 +73,10 @@ QPixmap TImage::scaledPicture() const
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    const QString key = QStringLiteral("TImage/%1/%2x%3")
-                            .arg(m_picture.cacheKey())
-                            .arg(pixels.width())
-                            .arg(pixels.height());
+    // Built without QString::arg, which cost more than the cache saved.
+    const QString key = u"TImage/" % QString::number(m_picture.cacheKey()) % u'/'
+                        % QString::number(pixels.width()) % u'x'
+                        % QString::number(pixels.height());
     QPixmap scaled;
     if (!QPixmapCache::find(key, &scaled)) {
         scaled = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

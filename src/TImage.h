@@ -30,6 +30,8 @@ public:
     void setLeft(qint32 left);
     qint32 Top() const { return y() + m_topBeyond; }
     void setTop(qint32 top);
+    // Both at once: one move, and one repaint of what it uncovers.
+    void moveTo(qint32 left, qint32 top);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

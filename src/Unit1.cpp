@@ -44,6 +44,5 @@ void TFrmAnim::Timer1Timer()
         Image3->setPicture(Image2->Picture());
         FrameToggle = 0;
     }
-    Image3->setTop(SaturatingAdd(Image3->Top(), -5));
-    Image3->setLeft(SaturatingAdd(Image3->Left(), 10));
+    Image3->moveTo(SaturatingAdd(Image3->Left(), 10), SaturatingAdd(Image3->Top(), -5));
 }
