@@ -9,7 +9,7 @@ WERROR     ?= OFF
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
                   -DBUTTERFLY_WERROR=$(WERROR)
 
-.PHONY: all build run test install clean deps deps-test
+.PHONY: all build run test bench install clean deps deps-test deps-bench
 
 all: build
 
@@ -18,6 +18,9 @@ deps:
 
 deps-test:
 	@tools/install-packages build run test
+
+deps-bench:
+	@tools/install-packages build run test bench
 
 build: deps
 	$(CMAKE_CONFIGURE)
@@ -35,6 +38,12 @@ test: deps-test
 	$(CMAKE_CONFIGURE)
 	cmake --build $(BUILD_DIR) --parallel
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# Figures of the window's speed and footprint beside their baselines (bench/run).
+bench: deps-bench
+	$(CMAKE_CONFIGURE)
+	cmake --build $(BUILD_DIR) --parallel
+	bench/run $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR)
