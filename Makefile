@@ -9,7 +9,7 @@ WERROR     ?= OFF
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
                   -DBUTTERFLY_WERROR=$(WERROR)
 
-.PHONY: all build run test bench install clean deps deps-test deps-bench
+.PHONY: all build run test check-sanitizers bench install clean deps deps-test deps-bench
 
 all: build
 
@@ -38,6 +38,20 @@ test: deps-test
 	$(CMAKE_CONFIGURE)
 	cmake --build $(BUILD_DIR) --parallel
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+	$(MAKE) check-sanitizers
+
+# The whole suite again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report fails the test it comes from.
+SANITIZE_DIR ?= build-sanitizers
+SANITIZE_ENV  = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp \
+                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+check-sanitizers: deps-test
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	      -DBUTTERFLY_WERROR=$(WERROR) -DBUTTERFLY_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) --parallel
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 
 # Figures of the window's speed and footprint beside their baselines (bench/run).
 bench: deps-bench
@@ -49,4 +63,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
