@@ -17,12 +17,22 @@ work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-# The window's content at screen position $x,$y into $1.
-content() { import -window root -crop "${width}x$height+$x+$y" +repage "$1"; }
+# The window's content at screen position $x,$y into $1, once it has settled:
+# two pictures in a row the same.
+grab() { import -window root -crop "${width}x$height+$x+$y" +repage "$1"; }
+content() {
+  grab "$1"
+  for _ in $(seq 10); do
+    sleep 0.05
+    grab "$work/again.png"
+    [[ $(compare -metric AE "$1" "$work/again.png" null: 2>&1) == 0 ]] && return
+    mv "$work/again.png" "$1"
+  done
+}
 # A click at the centre of a 75 x 25 button whose top-left is at $1,$2.
 click() {
   xdotool mousemove --window "$window" $(($1 + 37)) $(($2 + 12)) click 1
-  sleep 0.3
+  sleep 0.2
 }
 
 # Starts the program with the given arguments and records what it shows
@@ -55,7 +65,7 @@ run() {
   click 24 280
   local changed=0
   for _ in $(seq 20); do
-    content "$work/$name-flying.png"
+    grab "$work/$name-flying.png"
     changed=$(compare -metric AE "$work/$name-stop.png" "$work/$name-flying.png" null: 2>&1)
     ((changed > 500)) && break
     sleep 0.1
