@@ -7,6 +7,7 @@
 #include "TImage.h"
 #include "TTimer.h"
 #include "Unit1.h"
+#include "WindowProbe.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -21,31 +22,6 @@ enum class Frame { None, Spread, Folded };
 
 // The scene, Panel1, in logical pixels.
 const QRect Scene(0, 0, 370, 256);
-
-// The largest difference of one colour channel between two images.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-// Bounding box of the pixels in which two images differ.
-QRect changedArea(const QImage &a, const QImage &b)
-{
-    QRect area;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                area |= QRect(x, y, 1, 1);
-    return area;
-}
 
 } // namespace
 
@@ -69,12 +45,7 @@ private slots:
     void positionHeldAtTheLimits();
 
 private:
-    template <typename T>
-    T *control(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
-    void tick() { emit control<TTimer>("Timer1")->OnTimer(); }
+    void tick() { emit control<TTimer>(*m_window, "Timer1")->OnTimer(); }
     QImage grabScene() const;
     QImage expectedScene(Frame frame, QPoint place) const;
     QImage withPicture(const QImage &picture, QPoint place) const;
@@ -99,7 +70,7 @@ void TestFlight::cleanup()
 
 QImage TestFlight::grabScene() const
 {
-    return control<QWidget>("Panel1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return control<QWidget>(*m_window, "Panel1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The empty scene with a frame drawn into a 90 x 90 box at place, scaled
@@ -110,7 +81,7 @@ QImage TestFlight::expectedScene(Frame frame, QPoint place) const
         return m_empty;
     const char *store = frame == Frame::Spread ? "Image1" : "Image2";
     const qreal ratio = m_empty.devicePixelRatio();
-    return withPicture(control<TImage>(store)->Picture().toImage().scaled(
+    return withPicture(control<TImage>(*m_window, store)->Picture().toImage().scaled(
                            QSize(90, 90) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                        place);
 }
@@ -182,7 +153,7 @@ void TestFlight::tickTable()
 
     for (int i = 0; i < ticks; ++i)
         tick();
-    const auto *flying = control<TImage>("Image3");
+    const auto *flying = control<TImage>(*m_window, "Image3");
     QCOMPARE(QPoint(flying->Left(), flying->Top()), place);
 
     const QImage shown = grabScene();
@@ -217,7 +188,7 @@ void TestFlight::drawnFromFullSizeFrame()
     const QImage shown = grabScene();
     const qreal ratio = shown.devicePixelRatio();
     const QPoint place(18, 155);
-    const QImage source = control<TImage>("Image1")->Picture().toImage();
+    const QImage source = control<TImage>(*m_window, "Image1")->Picture().toImage();
 
     const QImage jagged = withPicture(
         source.scaled(QSize(90, 90) * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation), place);
@@ -254,8 +225,8 @@ void TestFlight::buttonsBindTheirSpeeds()
         auto *button = m_window->findChild<QPushButton *>(name);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
-    QCOMPARE(control<TTimer>("Timer1")->Interval(), interval);
-    control<QPushButton>("BtnStop")->click();
+    QCOMPARE(control<TTimer>(*m_window, "Timer1")->Interval(), interval);
+    control<QPushButton>(*m_window, "BtnStop")->click();
 }
 
 void TestFlight::backButtonChangesNothing()
@@ -263,11 +234,11 @@ void TestFlight::backButtonChangesNothing()
     for (int i = 0; i < 3; ++i)
         tick();
     const QImage before = grabScene();
-    auto *back = control<QPushButton>("BtnBack");
+    auto *back = control<QPushButton>(*m_window, "BtnBack");
     QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
     QTest::qWait(50);
     QCOMPARE(grabScene(), before);
-    QCOMPARE(control<TTimer>("Timer1")->Interval(), 0u);
+    QCOMPARE(control<TTimer>(*m_window, "Timer1")->Interval(), 0u);
     tick();
     // Still the frame after the third tick's: the fourth shows wings folded.
     QVERIFY(largestDifference(grabScene(), expectedScene(Frame::Folded, QPoint(48, 140))) <= 2);
@@ -275,13 +246,13 @@ void TestFlight::backButtonChangesNothing()
 
 void TestFlight::stopFreezesAndRestartGoesOn()
 {
-    auto *flying = control<TImage>("Image3");
-    auto *timer = control<TTimer>("Timer1");
+    auto *flying = control<TImage>(*m_window, "Image3");
+    auto *timer = control<TTimer>(*m_window, "Timer1");
     QSignalSpy ticks(timer, &TTimer::OnTimer);
 
-    control<QPushButton>("BtnPlay1")->click();
+    control<QPushButton>(*m_window, "BtnPlay1")->click();
     QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, 5000);
-    control<QPushButton>("BtnStop")->click();
+    control<QPushButton>(*m_window, "BtnStop")->click();
     const int flown = ticks.count();
     const QPoint stoppedAt(flying->Left(), flying->Top());
     QCOMPARE(stoppedAt, QPoint(8 + 10 * flown, 160 - 5 * flown));
@@ -291,9 +262,9 @@ void TestFlight::stopFreezesAndRestartGoesOn()
     QCOMPARE(ticks.count(), flown);
     QCOMPARE(grabScene(), frozen);
 
-    control<QPushButton>("BtnPlay")->click();
+    control<QPushButton>(*m_window, "BtnPlay")->click();
     QVERIFY(ticks.wait(1000));
-    control<QPushButton>("BtnStop")->click();
+    control<QPushButton>(*m_window, "BtnStop")->click();
     QCOMPARE(QPoint(flying->Left(), flying->Top()), stoppedAt + QPoint(10, -5));
     const Frame next = (flown + 1) % 2 ? Frame::Spread : Frame::Folded;
     QVERIFY(largestDifference(grabScene(), expectedScene(next, stoppedAt + QPoint(10, -5))) <= 2);
@@ -303,7 +274,7 @@ void TestFlight::positionHeldAtTheLimits()
 {
     constexpr qint32 most = std::numeric_limits<qint32>::max();
     constexpr qint32 least = std::numeric_limits<qint32>::min();
-    auto *flying = control<TImage>("Image3");
+    auto *flying = control<TImage>(*m_window, "Image3");
     flying->setLeft(most - 25);
     flying->setTop(least + 12);
 

@@ -10,28 +10,12 @@
 #include "TImage.h"
 #include "TTimer.h"
 #include "Unit1.h"
+#include "WindowProbe.h"
 
 #include <QBackingStore>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
-
-namespace {
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-} // namespace
 
 class TestRepaint : public QObject
 {
@@ -47,11 +31,6 @@ private slots:
     void drawnAnewForAnotherScale();
 
 private:
-    template <typename T>
-    T *control(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
     QScreen *screenOfScale(qreal ratio) const;
     void moveTo(QScreen *screen);
     // A tick through the event loop, repaint included.
@@ -100,7 +79,7 @@ void TestRepaint::moveTo(QScreen *screen)
 
 void TestRepaint::tick()
 {
-    emit control<TTimer>("Timer1")->OnTimer();
+    emit control<TTimer>(*m_window, "Timer1")->OnTimer();
     QCoreApplication::processEvents();
 }
 
@@ -116,7 +95,7 @@ QImage TestRepaint::onScreen(const QRect &area) const
 
 QImage TestRepaint::butterflyOnScreen() const
 {
-    const auto *butterfly = control<TImage>("Image3");
+    const auto *butterfly = control<TImage>(*m_window, "Image3");
     return onScreen(QRect(butterfly->mapTo(m_window.get(), QPoint(0, 0)), butterfly->size()));
 }
 
@@ -127,7 +106,7 @@ QImage TestRepaint::expectedButterfly() const
     const QSize pixels = QSize(90, 90) * m_window->devicePixelRatioF();
     QImage expected(pixels, QImage::Format_RGB32);
     expected.fill(QColor(166, 202, 240));
-    QPainter(&expected).drawImage(0, 0, control<TImage>("Image1")->Picture().toImage().scaled(
+    QPainter(&expected).drawImage(0, 0, control<TImage>(*m_window, "Image1")->Picture().toImage().scaled(
                                             pixels, Qt::IgnoreAspectRatio,
                                             Qt::SmoothTransformation));
     return expected;
@@ -154,7 +133,7 @@ void TestRepaint::screenHoldsTheFreshScene()
     moveTo(screenOfScale(scale));
     for (int n = 0; n < ticks; ++n)
         tick();
-    auto *scene = control<QWidget>("Panel1");
+    auto *scene = control<QWidget>(*m_window, "Panel1");
     const QImage shown = onScreen(scene->geometry());
     const QImage fresh = scene->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), fresh.size());

@@ -5,6 +5,7 @@
 #include "TImage.h"
 #include "TTimer.h"
 #include "Unit1.h"
+#include "WindowProbe.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -30,11 +31,6 @@ private slots:
     void resizingKeepsControlsInPlace();
 
 private:
-    template <typename T>
-    T *control(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
 
     std::unique_ptr<TFrmAnim> m_window;
 };
@@ -137,21 +133,21 @@ void TestWindow::tabOrder()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QStringList expected = {"BtnPlay", "BtnPlay1", "BtnBack", "BtnStop", "BtnPlay"};
 
-    control<QWidget>("BtnPlay")->setFocus();
+    control<QWidget>(*m_window, "BtnPlay")->setFocus();
     QStringList walked = {QApplication::focusWidget()->objectName()};
     for (int i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(walked, expected);
-    QCOMPARE(control<QWidget>("Panel1")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control<QWidget>(*m_window, "Panel1")->focusPolicy(), Qt::NoFocus);
 }
 
 void TestWindow::storedFrames()
 {
-    const auto *spread = control<TImage>("Image1");
-    const auto *folded = control<TImage>("Image2");
-    const auto *flying = control<TImage>("Image3");
+    const auto *spread = control<TImage>(*m_window, "Image1");
+    const auto *folded = control<TImage>(*m_window, "Image2");
+    const auto *flying = control<TImage>(*m_window, "Image3");
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
@@ -165,7 +161,7 @@ void TestWindow::storedFrames()
     QVERIFY(flying->isVisible());
     QVERIFY(flying->Stretch());
     QVERIFY(flying->Picture().isNull());
-    QCOMPARE(control<TTimer>("Timer1")->Interval(), 0u);
+    QCOMPARE(control<TTimer>(*m_window, "Timer1")->Interval(), 0u);
 }
 
 void TestWindow::emptySkyBlueSceneWithRaisedEdge()
@@ -201,7 +197,7 @@ void TestWindow::resizingKeepsControlsInPlace()
     const auto places = [&] {
         QList<QRect> boxes;
         for (const char *name : {"Panel1", "BtnPlay", "BtnPlay1", "BtnBack", "BtnStop"})
-            boxes << control<QWidget>(name)->geometry();
+            boxes << control<QWidget>(*m_window, name)->geometry();
         return boxes;
     };
     const QList<QRect> before = places();

@@ -11,6 +11,7 @@
 #include "TImage.h"
 #include "TTimer.h"
 #include "Unit1.h"
+#include "WindowProbe.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -74,11 +75,6 @@ private slots:
     void heldAtTheLimits();
 
 private:
-    template <typename T>
-    T *control(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
     // Whether the butterfly stands where n ticks from (left, top) take it,
     // showing the frame of n's parity; says what is wrong otherwise.
     bool onCourse(qint64 n, qint64 left, qint64 top, QByteArray *wrong) const;
@@ -94,8 +90,8 @@ void TestLongFlight::init()
     m_window = std::make_unique<TFrmAnim>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_timer = control<TTimer>("Timer1");
-    m_flying = control<TImage>("Image3");
+    m_timer = control<TTimer>(*m_window, "Timer1");
+    m_flying = control<TImage>(*m_window, "Image3");
     QVERIFY(m_timer && m_flying);
     QCOMPARE(m_timer->Interval(), 0u);
 }
@@ -103,7 +99,7 @@ void TestLongFlight::init()
 void TestLongFlight::cleanup()
 {
     if (m_window)
-        control<QAbstractButton>("BtnStop")->click();
+        control<QAbstractButton>(*m_window, "BtnStop")->click();
     m_window.reset();
 }
 
@@ -113,7 +109,7 @@ bool TestLongFlight::onCourse(qint64 n, qint64 left, qint64 top, QByteArray *wro
     const qint64 wantTop = std::max<qint64>(top - 5 * n, Least);
     const char *frame = n % 2 ? "Image1" : "Image2";
     const bool placed = m_flying->Left() == wantLeft && m_flying->Top() == wantTop;
-    const bool framed = m_flying->Picture().cacheKey() == control<TImage>(frame)->Picture().cacheKey();
+    const bool framed = m_flying->Picture().cacheKey() == control<TImage>(*m_window, frame)->Picture().cacheKey();
     if (!placed || !framed)
         *wrong = QStringLiteral("after tick %1: at (%2, %3), expected (%4, %5); %6 %7")
                      .arg(n)
@@ -143,7 +139,7 @@ void TestLongFlight::millionTicksAmongClicks()
 
     std::vector<QAbstractButton *> buttons;
     for (const Button &button : Buttons) {
-        buttons.push_back(control<QAbstractButton>(button.name));
+        buttons.push_back(control<QAbstractButton>(*m_window, button.name));
         QVERIFY2(buttons.back(), button.name);
     }
 
@@ -213,7 +209,7 @@ void TestLongFlight::heldAtTheLimits()
     QCOMPARE(m_flying->Top(), top);
 
     // Well past both limits, with the timer running as after a click.
-    control<QAbstractButton>("BtnPlay1")->click();
+    control<QAbstractButton>(*m_window, "BtnPlay1")->click();
     QByteArray wrong;
     for (qint64 n = 1; n <= 100'000; ++n) {
         emit m_timer->OnTimer();

@@ -1,0 +1,44 @@
+#ifndef WINDOWPROBE_H
+#define WINDOWPROBE_H
+
+// The window as a test looks at it: its controls by name, and its pixels.
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+
+#include <algorithm>
+#include <cstdlib>
+
+template <typename T>
+T *control(const QObject &window, const char *name)
+{
+    return window.findChild<T *>(QString::fromLatin1(name));
+}
+
+// The largest difference of one colour channel between two images.
+inline int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// Bounding box of the pixels in which two images differ.
+inline QRect changedArea(const QImage &a, const QImage &b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+#endif // WINDOWPROBE_H
