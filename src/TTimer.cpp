@@ -2,15 +2,45 @@
 
 #include "Exception.h"
 
+#ifdef Q_OS_LINUX
+#include <QThread>
+#else
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <limits>
+#endif
 
 TTimer::TTimer(QObject *parent)
     : QObject(parent)
 {
 }
+
+#ifdef Q_OS_LINUX
+
+void TTimer::setInterval(quint32 milliseconds)
+{
+    if (milliseconds == m_interval)
+        return;
+    m_interval = milliseconds;
+    if (!m_ticks && m_interval == 0)
+        return;
+    // The event loop of the timer's own thread watches its descriptor; from
+    // another thread it can be neither started nor stopped.
+    if (thread() != QThread::currentThread())
+        throw EOutOfResources(QStringLiteral("No timers available"));
+    m_ticks.reset();
+    if (m_interval == 0)
+        return;
+
+    auto ticks = std::make_unique<TimerFd>(m_interval, this);
+    if (!ticks->isActive())
+        throw EOutOfResources(QStringLiteral("No timers available"));
+    connect(ticks.get(), &TimerFd::expired, this, &TTimer::OnTimer);
+    m_ticks = std::move(ticks);
+}
+
+#else
 
 void TTimer::setInterval(quint32 milliseconds)
 {
@@ -37,3 +67,5 @@ void TTimer::timerEvent(QTimerEvent *event)
     else
         QObject::timerEvent(event);
 }
+
+#endif

@@ -1,8 +1,14 @@
 #ifndef TTIMER_H
 #define TTIMER_H
 
-#include <QBasicTimer>
 #include <QObject>
+
+#ifdef Q_OS_LINUX
+#include "TimerFd.h"
+#include <memory>
+#else
+#include <QBasicTimer>
+#endif
 
 // A periodic timer driven by its Interval alone: 0 means no ticks, any other
 // value a tick every Interval milliseconds on a fixed schedule.
@@ -26,11 +32,18 @@ public:
 signals:
     void OnTimer();
 
+#ifndef Q_OS_LINUX
 protected:
     void timerEvent(QTimerEvent *event) override;
+#endif
 
 private:
+#ifdef Q_OS_LINUX
+    // Qt's own timers wake up to the whole millisecond only.
+    std::unique_ptr<TimerFd> m_ticks;
+#else
     QBasicTimer m_ticks;
+#endif
     quint32 m_interval = 0;
 };
 

@@ -149,7 +149,9 @@ void TestTimer::failureIsRaisedAndRetried()
     TTimer timer;
     timer.moveToThread(&elsewhere);
 
+#ifndef Q_OS_LINUX // there the timer refuses before asking Qt
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Timers cannot be started from another thread"));
+#endif
     try {
         timer.setInterval(200);
         QFAIL("no exception");
