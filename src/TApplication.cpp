@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "PngPicture.h"
+
 #include <QIcon>
 #include <QMessageBox>
 
@@ -16,7 +18,7 @@ QIcon butterflyIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/butterfly-%1.png").arg(size));
+        icon.addPixmap(pngPicture(QStringLiteral(":/icons/butterfly-%1.png").arg(size)));
     return icon;
 }
 
