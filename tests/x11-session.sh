@@ -4,14 +4,12 @@
 # it while it flies ends it at once with status 0.
 # Usage: x11-session.sh path/to/butterfly
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 
 program=$1
-passes=0 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 
 "$program" & pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+window=$(await_window)
 [[ -n $window ]] || { echo "FAIL: the window did not appear"; kill "$pid"; exit 1; }
 sleep 0.3
 
@@ -63,5 +61,4 @@ else
   fail "closed while flying: status $status after ${elapsed} ms"
 fi
 
-echo "$passes passed, $failures failed"
-((failures == 0))
+finish

@@ -5,12 +5,10 @@
 # metainfo. Prints PASS/FAIL lines; the status is the number of failures.
 # Usage: check-installed.sh prefix
 set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
 
 prefix=$1
 app_id=io.github.animacija.Butterfly
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
 
 entry=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml

@@ -4,6 +4,7 @@
 # /usr (check-installed.sh).
 # Usage: package.sh build-directory version
 set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
 
 build=$1 version=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -16,9 +17,6 @@ trap 'restore_install_manifest; rm -rf "$work"' EXIT
 log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1) \
   || { echo "FAIL: cpack"; echo "$log"; exit 1; }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
 
 arch=$(dpkg --print-architecture)
 deb=$work/out/butterfly_${version}_$arch.deb
@@ -48,4 +46,4 @@ file -b "$work/root/usr/bin/butterfly" | grep -q '^ELF' && pass "usr/bin/butterf
   || fail "usr/bin/butterfly: $(file -b "$work/root/usr/bin/butterfly" 2>&1)"
 
 "$here/check-installed.sh" "$work/root/usr" || failures=$((failures + $?))
-((failures == 0))
+finish

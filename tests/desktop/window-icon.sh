@@ -4,16 +4,14 @@
 # the picture of its own PNG.
 # Usage: window-icon.sh path/to/butterfly path/to/resources/icons
 set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
 
 program=$1 icons=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
 
 work=$(mktemp -d)
 "$program" & pid=$!
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+window=$(await_window)
 [[ -n $window ]] || { echo "FAIL: the window did not appear"; exit 1; }
 
 # The property is width, height and width*height ARGB pixels, per size; xprop
@@ -55,4 +53,4 @@ for size in $sizes; do
     || fail "$size differs from butterfly-$n.png in $differ pixels"
 done
 
-((failures == 0))
+finish

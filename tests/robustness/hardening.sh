@@ -10,11 +10,9 @@
 #     command of the program's code with -D_FORTIFY_SOURCE=2 at -O1 or more.
 # Usage: hardening.sh build-dir build-type program-sources-dir
 set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
 
 build=$1 config=$2 sources=$3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,4 +79,4 @@ case $config in
   *) echo "SKIP: _FORTIFY_SOURCE only works when optimising; this is a '$config' build" ;;
 esac
 
-((failures == 0))
+finish

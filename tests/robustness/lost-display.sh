@@ -5,16 +5,14 @@
 # stderr, and no sanitizer report.
 # Usage: lost-display.sh path/to/butterfly TERM|KILL
 set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
 
 program=$1 signal=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
 
 work=$(mktemp -d)
 "$program" 2>"$work/stderr" & pid=$!
 trap 'kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+window=$(await_window)
 [[ -n $window ]] || { echo "FAIL: the window did not appear"; exit 1; }
 
 # ">>" at its centre, and a few ticks of flight.
@@ -50,4 +48,4 @@ if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/stderr"; then
   fail "sanitizer report:"; cat "$work/stderr"
 fi
 
-((failures == 0))
+finish

@@ -7,11 +7,9 @@
 # on "Stop", all as in a start without arguments; and ">" still flies.
 # Usage: stray-arguments.sh path/to/butterfly
 set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
 
 program=$1
-passes=0 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 
 work=$(mktemp -d)
 pid=
@@ -43,7 +41,7 @@ run() {
   # The pointer away from where the window opens: hovering changes pixels.
   xdotool mousemove 5 5
   "$program" "$@" 2>"$work/$name.stderr" & pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+  window=$(await_window)
   if [[ -z $window ]]; then
     fail "$name: the window did not appear"; kill "$pid" 2>/dev/null; wait "$pid"; pid=
     return 1
@@ -108,5 +106,4 @@ for arguments in "${cases[@]}"; do
   done
 done
 
-echo "$passes passed, $failures failed"
-((failures == 0))
+finish
