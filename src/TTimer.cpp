@@ -11,6 +11,15 @@
 #include <limits>
 #endif
 
+namespace {
+
+[[noreturn]] void noTimersAvailable()
+{
+    throw EOutOfResources(QStringLiteral("No timers available"));
+}
+
+} // namespace
+
 TTimer::TTimer(QObject *parent)
     : QObject(parent)
 {
@@ -28,14 +37,14 @@ void TTimer::setInterval(quint32 milliseconds)
     // The event loop of the timer's own thread watches its descriptor; from
     // another thread it can be neither started nor stopped.
     if (thread() != QThread::currentThread())
-        throw EOutOfResources(QStringLiteral("No timers available"));
+        noTimersAvailable();
     m_ticks.reset();
     if (m_interval == 0)
         return;
 
     auto ticks = std::make_unique<TimerFd>(m_interval, this);
     if (!ticks->isActive())
-        throw EOutOfResources(QStringLiteral("No timers available"));
+        noTimersAvailable();
     connect(ticks.get(), &TimerFd::expired, this, &TTimer::OnTimer);
     m_ticks = std::move(ticks);
 }
@@ -57,7 +66,7 @@ void TTimer::setInterval(quint32 milliseconds)
     m_ticks.start(static_cast<int>(period), Qt::PreciseTimer, this);
     // Qt only warns when it cannot register a timer.
     if (!m_ticks.isActive())
-        throw EOutOfResources(QStringLiteral("No timers available"));
+        noTimersAvailable();
 }
 
 void TTimer::timerEvent(QTimerEvent *event)
