@@ -39,20 +39,20 @@ TApplication::~TApplication() = default;
 
 int TApplication::Run()
 {
-    if (m_failed || !m_mainForm)
-        return m_failed.value_or(FailureStatus);
-    m_mainForm->show();
+    if (m_ended || !mainForm())
+        return FailureStatus;
+    mainForm()->show();
     return exec();
 }
 
 void TApplication::ShowException(const QString &message)
 {
-    QWidget *parent = activeWindow() ? activeWindow() : m_mainForm.data();
+    QWidget *parent = activeWindow() ? activeWindow() : mainForm();
     const auto choice = QMessageBox::critical(parent, applicationDisplayName(), message,
                                               QMessageBox::Ok | QMessageBox::Cancel,
                                               QMessageBox::Ok);
     if (choice == QMessageBox::Cancel) {
-        m_failed = FailureStatus;
+        m_ended = true;
         exit(FailureStatus);
     }
 }

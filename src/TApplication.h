@@ -2,12 +2,10 @@
 #define TAPPLICATION_H
 
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <vector>
 
 // The application object: creates the windows and owns them, runs the event
@@ -48,10 +46,12 @@ public:
 
 private:
     static void report(const QString &message) noexcept;
+    // The first window created, or none.
+    QWidget *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front().get(); }
 
     std::vector<std::unique_ptr<QWidget>> m_forms;
-    QPointer<QWidget> m_mainForm;
-    std::optional<int> m_failed;
+    // A failure ended the program before its event loop ran.
+    bool m_ended = false;
 };
 
 template <typename Form>
@@ -61,12 +61,10 @@ void TApplication::CreateForm(Form *&reference)
     try {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        if (!m_mainForm)
-            m_mainForm = form.get();
         m_forms.push_back(std::move(form));
     } catch (const std::exception &error) {
         report(QString::fromUtf8(error.what()));
-        m_failed = FailureStatus;
+        m_ended = true;
     }
 }
 
