@@ -20,23 +20,18 @@ public:
         return count >= 0 && m_position <= m_bytes.size() - count;
     }
 
-    std::optional<quint16> word()
+    template <typename T>
+    std::optional<T> littleEndian()
     {
-        if (!has(2))
+        if (!has(qsizetype(sizeof(T))))
             return std::nullopt;
-        const auto value = qFromLittleEndian<quint16>(m_bytes.constData() + m_position);
-        m_position += 2;
+        const auto value = qFromLittleEndian<T>(m_bytes.constData() + m_position);
+        m_position += qsizetype(sizeof(T));
         return value;
     }
 
-    std::optional<quint32> dword()
-    {
-        if (!has(4))
-            return std::nullopt;
-        const auto value = qFromLittleEndian<quint32>(m_bytes.constData() + m_position);
-        m_position += 4;
-        return value;
-    }
+    std::optional<quint16> word() { return littleEndian<quint16>(); }
+    std::optional<quint32> dword() { return littleEndian<quint32>(); }
 
     // 0xFFFF and a number, or a zero-terminated UTF-16 string.
     std::optional<ResourceId> id()
