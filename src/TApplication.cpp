@@ -1,9 +1,9 @@
 #include "TApplication.h"
 
-#include "PngPicture.h"
+#include "ApplicationIcon.h"
 
-#include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -12,15 +12,6 @@ namespace {
 int argumentCount = 1;
 char programName[] = "butterfly";
 char *qtArguments[] = {programName, nullptr};
-
-// The window icon in every size it is drawn for (resources/icons.qrc).
-QIcon butterflyIcon()
-{
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(pngPicture(QStringLiteral(":/icons/butterfly-%1.png").arg(size)));
-    return icon;
-}
 
 } // namespace
 
@@ -31,7 +22,6 @@ TApplication::TApplication()
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.
     setDesktopFileName(QStringLiteral("io.github.animacija.Butterfly"));
-    setWindowIcon(butterflyIcon());
 }
 
 // The windows go before the rest of the application object.
@@ -42,11 +32,18 @@ int TApplication::Run()
     if (m_ended || !mainForm())
         return FailureStatus;
     mainForm()->show();
+    // The icon comes in the event loop's first pass. Its images take a few
+    // milliseconds to decode, and an X11 window manager reads all of them
+    // before it maps a window that has them; set later, they only update it.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(applicationIcon()); });
     return exec();
 }
 
 void TApplication::ShowException(const QString &message)
 {
+    // A failure before the event loop ran comes before the icon.
+    if (windowIcon().isNull())
+        setWindowIcon(applicationIcon());
     QWidget *parent = activeWindow() ? activeWindow() : mainForm();
     const auto choice = QMessageBox::critical(parent, applicationDisplayName(), message,
                                               QMessageBox::Ok | QMessageBox::Cancel,

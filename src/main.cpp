@@ -1,7 +1,7 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
-int main()
+int main(int, char **)
 {
     TApplication Application;
     Application.CreateForm(FrmAnim);

@@ -16,9 +16,20 @@ window=$(await_window)
 
 # The property is width, height and width*height ARGB pixels, per size; xprop
 # reads all of it only when told a length.
-xprop -len 100000000 -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
-  | sed -n 's/^_NET_WM_ICON = //p' >"$work/icon.txt"
-[[ -s $work/icon.txt ]] || { echo "FAIL: the window has no _NET_WM_ICON"; exit 1; }
+read_icon() {
+  xprop -len 100000000 -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
+    | sed -n 's/^_NET_WM_ICON = //p' >"$work/icon.txt"
+}
+# The icon comes once the window is on screen, in the event loop's first
+# pass: give it two seconds, a long time for that.
+mapped=$(date +%s%N)
+for _ in $(seq 40); do
+  read_icon
+  [[ -s $work/icon.txt ]] && break
+  sleep 0.05
+done
+[[ -s $work/icon.txt ]] || { echo "FAIL: the window has no _NET_WM_ICON 2 s after it showed"; exit 1; }
+pass "_NET_WM_ICON set $((($(date +%s%N) - mapped) / 1000000)) ms after the window showed"
 
 # Each size becomes icon-<width>x<height>.rgba; the sizes are printed in order.
 sizes=$(cd "$work" && perl -e '

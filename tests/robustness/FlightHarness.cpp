@@ -21,7 +21,7 @@ constexpr int Ticks = 50;
 constexpr int GiveUpAfterMs = 60'000;
 } // namespace
 
-int main()
+int main(int, char **)
 {
     TApplication Application;
     Application.CreateForm(FrmAnim);
