@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPainter>
 #include <QRect>
 
 #include <algorithm>
@@ -39,6 +40,27 @@ inline QRect changedArea(const QImage &a, const QImage &b)
             if (a.pixel(x, y) != b.pixel(x, y))
                 area |= QRect(x, y, 1, 1);
     return area;
+}
+
+// The scene with picture drawn unscaled at place (logical pixels), in the
+// scene's device pixels.
+inline QImage drawnAt(const QImage &scene, const QImage &picture, QPoint place)
+{
+    QImage result = scene;
+    const qreal ratio = result.devicePixelRatio();
+    result.setDevicePixelRatio(1);
+    QPainter(&result).drawImage(place * ratio, picture);
+    result.setDevicePixelRatio(ratio);
+    return result;
+}
+
+// The scene with a frame of the butterfly in its 90 x 90 box at place,
+// scaled smoothly from the full-size picture to the scene's device pixels.
+inline QImage withFrame(const QImage &scene, const QImage &frame, QPoint place)
+{
+    const QSize box = QSize(90, 90) * scene.devicePixelRatio();
+    return drawnAt(scene, frame.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                   place);
 }
 
 #endif // WINDOWPROBE_H

@@ -9,7 +9,6 @@
 #include "Unit1.h"
 #include "WindowProbe.h"
 
-#include <QPainter>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QtTest>
@@ -48,7 +47,6 @@ private:
     void tick() { emit control<TTimer>(*m_window, "Timer1")->OnTimer(); }
     QImage grabScene() const;
     QImage expectedScene(Frame frame, QPoint place) const;
-    QImage withPicture(const QImage &picture, QPoint place) const;
 
     std::unique_ptr<TFrmAnim> m_window;
     QImage m_empty;
@@ -80,21 +78,7 @@ QImage TestFlight::expectedScene(Frame frame, QPoint place) const
     if (frame == Frame::None)
         return m_empty;
     const char *store = frame == Frame::Spread ? "Image1" : "Image2";
-    const qreal ratio = m_empty.devicePixelRatio();
-    return withPicture(control<TImage>(*m_window, store)->Picture().toImage().scaled(
-                           QSize(90, 90) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                       place);
-}
-
-// The empty scene with picture drawn unscaled at place, in screen pixels.
-QImage TestFlight::withPicture(const QImage &picture, QPoint place) const
-{
-    QImage scene = m_empty;
-    const qreal ratio = scene.devicePixelRatio();
-    scene.setDevicePixelRatio(1);
-    QPainter(&scene).drawImage(place * ratio, picture);
-    scene.setDevicePixelRatio(ratio);
-    return scene;
+    return withFrame(m_empty, control<TImage>(*m_window, store)->Picture().toImage(), place);
 }
 
 void TestFlight::saturatingAdd_data()
@@ -190,9 +174,11 @@ void TestFlight::drawnFromFullSizeFrame()
     const QPoint place(18, 155);
     const QImage source = control<TImage>(*m_window, "Image1")->Picture().toImage();
 
-    const QImage jagged = withPicture(
+    const QImage jagged = drawnAt(
+        m_empty,
         source.scaled(QSize(90, 90) * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation), place);
-    const QImage blownUp = withPicture(
+    const QImage blownUp = drawnAt(
+        m_empty,
         source.scaled(90, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .scaled(QSize(90, 90) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
         place);
