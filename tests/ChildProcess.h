@@ -15,12 +15,15 @@ struct ChildRun
     QString output;
 };
 
-inline ChildRun runChild(const QString &which)
+// The child's standard error goes to the test's own, so that what it says
+// there (a sanitizer's report, Qt's warnings) shows in the test's log.
+inline ChildRun runChild(const QString &which, int timeoutMs = 20000)
 {
     QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), which});
     ChildRun run;
-    if (!child.waitForFinished(20000))
+    if (!child.waitForFinished(timeoutMs))
         return run;
     run.exit = child.exitStatus();
     run.status = child.exitCode();
