@@ -25,13 +25,19 @@ TTimer::TTimer(QObject *parent)
 {
 }
 
-#ifdef Q_OS_LINUX
-
 void TTimer::setInterval(quint32 milliseconds)
 {
     if (milliseconds == m_interval)
         return;
     m_interval = milliseconds;
+    emit IntervalChanged(m_interval);
+    restartTicks();
+}
+
+#ifdef Q_OS_LINUX
+
+void TTimer::restartTicks()
+{
     if (!m_ticks && m_interval == 0)
         return;
     // The event loop of the timer's own thread watches its descriptor; from
@@ -51,11 +57,8 @@ void TTimer::setInterval(quint32 milliseconds)
 
 #else
 
-void TTimer::setInterval(quint32 milliseconds)
+void TTimer::restartTicks()
 {
-    if (milliseconds == m_interval)
-        return;
-    m_interval = milliseconds;
     m_ticks.stop();
     if (m_interval == 0)
         return;

@@ -15,11 +15,11 @@
 //
 // Unlike QTimer, setting the value it already has does not restart the
 // period, and 0 stops the timer instead of ticking on every pass of the
-// event loop.
+// event loop. IntervalChanged tells of real changes only.
 class TTimer : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(quint32 Interval READ Interval WRITE setInterval)
+    Q_PROPERTY(quint32 Interval READ Interval WRITE setInterval NOTIFY IntervalChanged)
 
 public:
     explicit TTimer(QObject *parent = nullptr);
@@ -31,6 +31,8 @@ public:
 
 signals:
     void OnTimer();
+    // Emitted before the new ticks start, so also when they cannot.
+    void IntervalChanged(quint32 milliseconds);
 
 #ifndef Q_OS_LINUX
 protected:
@@ -38,6 +40,9 @@ protected:
 #endif
 
 private:
+    // Starts the ticks of the current Interval in place of any running ones.
+    void restartTicks();
+
 #ifdef Q_OS_LINUX
     // Qt's own timers wake up to the whole millisecond only.
     std::unique_ptr<TimerFd> m_ticks;

@@ -6,6 +6,7 @@
 #include "TTimer.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void fasterSpeedStartsAFullNewPeriod();
     void ticksKeepTheSchedule();
     void failureIsRaisedAndRetried();
+    void intervalChangedOnRealChangesOnly();
 };
 
 void TestTimer::stoppedNeverTicks()
@@ -148,6 +150,7 @@ void TestTimer::failureIsRaisedAndRetried()
     elsewhere.start();
     TTimer timer;
     timer.moveToThread(&elsewhere);
+    QSignalSpy changes(&timer, &TTimer::IntervalChanged);
 
 #ifndef Q_OS_LINUX // there the timer refuses before asking Qt
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Timers cannot be started from another thread"));
@@ -159,7 +162,11 @@ void TestTimer::failureIsRaisedAndRetried()
         QCOMPARE(error.message(), QStringLiteral("No timers available"));
     }
     QCOMPARE(timer.Interval(), 200u);
+    // The value is kept, so the change is told all the same.
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).value<quint32>(), 200u);
     timer.setInterval(200); // unchanged: no new attempt, no new failure
+    QCOMPARE(changes.count(), 1);
 
     QMetaObject::invokeMethod(
         &timer, [&] { timer.moveToThread(QCoreApplication::instance()->thread()); },
@@ -170,6 +177,26 @@ void TestTimer::failureIsRaisedAndRetried()
     timer.setInterval(0);
     elsewhere.quit();
     elsewhere.wait();
+}
+
+// Each change is told once with its new value, which Interval already
+// returns; setting the value the timer has tells nothing.
+void TestTimer::intervalChangedOnRealChangesOnly()
+{
+    TTimer timer;
+    QList<quint32> told;
+    QList<quint32> readBack;
+    connect(&timer, &TTimer::IntervalChanged, this, [&](quint32 value) {
+        told << value;
+        readBack << timer.Interval();
+    });
+    for (const quint32 value : {0u, 200u, 200u, 100u, 100u, 200u, 0u, 0u, 100u, 0u}) {
+        timer.setInterval(value);
+        QCOMPARE(timer.Interval(), value);
+    }
+    const QList<quint32> changes = {200u, 100u, 200u, 0u, 100u, 0u};
+    QCOMPARE(told, changes);
+    QCOMPARE(readBack, changes);
 }
 
 BUTTERFLY_TEST_MAIN(TestTimer)
