@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "Accessibility.h"
 #include "ApplicationIcon.h"
 
 #include <QMessageBox>
@@ -22,6 +23,7 @@ TApplication::TApplication()
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.
     setDesktopFileName(QStringLiteral("io.github.animacija.Butterfly"));
+    installAccessibility();
 }
 
 // The windows go before the rest of the application object.

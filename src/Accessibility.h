@@ -1,0 +1,16 @@
+#ifndef ACCESSIBILITY_H
+#define ACCESSIBILITY_H
+
+// What assistive technologies, screen readers above all, are told of the
+// window: a frame holding the scene, a panel whose description is the state
+// of the flight, with the butterfly in it as an image, and the buttons. Each
+// change of speed or stop is announced as a change of that description.
+// Names and descriptions that never change are set in Unit1.ui.
+//
+// Installs the accessible interfaces of the program's own classes. Qt makes
+// one per object the first time it needs it (when the widget is shown, or
+// an assistive technology asks), and passes changes on only while an
+// assistive technology listens.
+void installAccessibility();
+
+#endif // ACCESSIBILITY_H
