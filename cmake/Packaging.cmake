@@ -2,14 +2,21 @@
 # Debian package of what `cmake --install` installs.
 include(GNUInstallDirs)
 
-# The license goes with every installed copy.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+include(${PROJECT_SOURCE_DIR}/cmake/Addresses.cmake)
+
+# The license goes with every installed copy: on Linux inside the Debian
+# copyright file (resources/debian), elsewhere as it is.
+if(NOT (UNIX AND NOT APPLE))
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME butterfly)
 set(CPACK_PACKAGE_VENDOR "The Анимация developers")
-set(CPACK_PACKAGE_CONTACT "The Анимация developers <animacija@users.noreply.github.com>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://github.com/animacija/butterfly)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "butterfly animation in a window (Анимация)")
+set(CPACK_PACKAGE_CONTACT "${BUTTERFLY_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BUTTERFLY_DEBIAN_MAINTAINER}")
+# Empty by default, and then the package has no Homepage field.
+set(CPACK_PACKAGE_HOMEPAGE_URL "${BUTTERFLY_HOMEPAGE_URL}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated butterfly flying across a sky-blue scene (Анимация)")
 set(CPACK_PACKAGE_DESCRIPTION "A small Qt program: in one window a butterfly flaps its wings and flies
 across a sky-blue scene. Buttons start it at the normal or the fast speed
 and stop it.")
