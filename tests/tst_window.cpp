@@ -91,11 +91,16 @@ void TestWindow::buttons_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("accessibleDescription");
 
-    QTest::newRow("BtnPlay") << "BtnPlay" << ">" << "Arial Unicode MS" << "Play";
-    QTest::newRow("BtnPlay1") << "BtnPlay1" << ">>" << "@Arial Unicode MS" << "Fast";
-    QTest::newRow("BtnBack") << "BtnBack" << "<" << "@Arial Unicode MS" << "Back";
-    QTest::newRow("BtnStop") << "BtnStop" << "Stop" << "@Arial Unicode MS" << "Stop";
+    QTest::newRow("BtnPlay") << "BtnPlay" << ">" << "Arial Unicode MS" << "Play"
+                             << "Fly at the normal speed";
+    QTest::newRow("BtnPlay1") << "BtnPlay1" << ">>" << "@Arial Unicode MS" << "Fast"
+                              << "Fly at the fast speed";
+    QTest::newRow("BtnBack") << "BtnBack" << "<" << "@Arial Unicode MS" << "Back"
+                             << "Does nothing; the butterfly only flies forward";
+    QTest::newRow("BtnStop") << "BtnStop" << "Stop" << "@Arial Unicode MS" << "Stop"
+                             << "Stop the butterfly where it is";
 }
 
 void TestWindow::buttons()
@@ -104,6 +109,7 @@ void TestWindow::buttons()
     QFETCH(QString, caption);
     QFETCH(QString, family);
     QFETCH(QString, accessibleName);
+    QFETCH(QString, accessibleDescription);
 
     auto *button = m_window->findChild<QPushButton *>(name);
     QVERIFY(button);
@@ -112,6 +118,7 @@ void TestWindow::buttons()
 
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->accessibleName(), accessibleName);
+    QCOMPARE(button->accessibleDescription(), accessibleDescription);
     QVERIFY(!button->isDefault());
     QVERIFY(!button->autoDefault());
     QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
