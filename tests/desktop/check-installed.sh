@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks an installed tree (a prefix such as /usr or /usr/local) the way a
 # desktop finds the program: its desktop entry, the program the entry starts,
-# the icon the entry names, looked up in the hicolor theme, and the AppStream
-# metainfo. Prints PASS/FAIL lines; the status is the number of failures.
+# the icon the entry names, looked up in the hicolor theme, the manual page,
+# and the AppStream metainfo. Prints PASS/FAIL lines; the status is the number
+# of failures.
 # Usage: check-installed.sh prefix
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
@@ -48,6 +49,13 @@ type=$(file -b --mime-type "$svg" 2>&1)
   || fail "hicolor/scalable/apps/$icon.svg: $type"
 stray=$(find "$theme" -name "$icon.*" | grep -vE "/(16x16|32x32|48x48|64x64|128x128|256x256)/apps/$icon\.png$|/scalable/apps/$icon\.svg$")
 [[ -z $stray ]] || fail "icons in unexpected places: $stray"
+
+# The manual page, compressed, where man finds it (manual-page.sh reads the
+# page itself).
+page=$prefix/share/man/man1/butterfly.1.gz
+whatis=$(lexgrog "$page" 2>&1)
+[[ $whatis == *': "butterfly - '* ]] && pass "share/man/man1/butterfly.1.gz: ${whatis#*: }" \
+  || fail "share/man/man1/butterfly.1.gz: $whatis"
 
 # The metainfo on its own, then with the tree: its launchable entry must be
 # installed beside it.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: everything lands inside the prefix,
-# and the installed tree is what a desktop needs (check-installed.sh).
-# Usage: install.sh build-directory
+# the installed tree is what a desktop needs (check-installed.sh), and it
+# holds the addresses the build was configured with and no others
+# (check-addresses.sh).
+# Usage: install.sh build-directory homepage bugtracker screenshot maintainer
 set -uo pipefail
 
-build=$1
+(($# == 5)) || { echo "usage: $0 (see its opening lines)" >&2; exit 2; }
+build=$1 addresses=("${@:2:4}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/keep-install-manifest.sh"
 
@@ -26,4 +29,5 @@ else
 fi
 
 "$here/check-installed.sh" "$prefix" || failures=$((failures + $?))
+"$here/check-addresses.sh" "$prefix" "${addresses[@]}" || failures=$((failures + $?))
 ((failures == 0))

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` into a scratch folder: the package's control fields, its
-# dependencies as dpkg-shlibdeps found them, and the tree it installs under
-# /usr (check-installed.sh).
-# Usage: package.sh build-directory version
+# dependencies as dpkg-shlibdeps found them, what lintian says of it, the tree
+# it installs under /usr (check-installed.sh), its copyright and changelog
+# (check-debian-docs.sh), and the addresses it was configured with, and no
+# others (check-addresses.sh).
+# Usage: package.sh build-directory version homepage bugtracker screenshot maintainer
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 
-build=$1 version=$2
+(($# == 6)) || { echo "usage: $0 (see its opening lines)" >&2; exit 2; }
+build=$1 version=$2 addresses=("${@:3:4}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/keep-install-manifest.sh"
 
@@ -16,7 +19,6 @@ trap 'restore_install_manifest; rm -rf "$work"' EXIT
 
 log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1) \
   || { echo "FAIL: cpack"; echo "$log"; exit 1; }
-
 
 arch=$(dpkg --print-architecture)
 deb=$work/out/butterfly_${version}_$arch.deb
@@ -28,7 +30,7 @@ for expected in "Package=butterfly" "Version=$version" "Architecture=$arch"; do
   [[ $(field "${expected%%=*}") == "${expected#*=}" ]] && pass "$expected" \
     || fail "${expected%%=*} is '$(field "${expected%%=*}")', expected '${expected#*=}'"
 done
-for field_name in Maintainer Description Section; do
+for field_name in Description Section; do
   [[ -n $(field "$field_name") ]] && pass "$field_name: $(field "$field_name" | head -n 1)" \
     || fail "no $field_name"
 done
@@ -45,5 +47,19 @@ top=$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 | sort | paste -sd ' ')
 file -b "$work/root/usr/bin/butterfly" | grep -q '^ELF' && pass "usr/bin/butterfly is a program" \
   || fail "usr/bin/butterfly: $(file -b "$work/root/usr/bin/butterfly" 2>&1)"
 
-"$here/check-installed.sh" "$work/root/usr" || failures=$((failures + $?))
+# A script of checks whose status is its number of failures; its passes are
+# counted here too.
+part() {
+  local out status
+  out=$("$@")
+  status=$?
+  [[ -n $out ]] && echo "$out"
+  passes=$((passes + $(grep -c '^PASS: ' <<<"$out")))
+  failures=$((failures + status))
+}
+part "$here/lintian.sh" "$deb"
+part "$here/check-installed.sh" "$work/root/usr"
+part "$here/check-debian-docs.sh" "$work/root/usr" "$version" "$here/../../LICENSE"
+dpkg-deb -f "$deb" >"$work/control"
+part "$here/check-addresses.sh" "$work/root/usr" "${addresses[@]}" "$work/control"
 finish
