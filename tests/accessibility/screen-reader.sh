@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The real program as a screen reader meets it, through the AT-SPI bus: its
+# accessibility tree, the buttons pressed through their actions, what the
+# scene announces and the butterfly's flight on screen (screen_reader.py).
+# Then the window is closed as a user closes it: the program ends with
+# status 0 and no sanitizer report. Run it through tools/with-x11 and
+# with-at-spi.
+# Usage: screen-reader.sh path/to/butterfly
+set -uo pipefail
+here=$(dirname "$0")
+source "$here/../checks.sh"
+
+program=$1
+
+work=$(mktemp -d)
+pid=
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+# Qt reports to the accessibility bus only when the desktop says a screen
+# reader runs, or when told to always.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" & pid=$!
+window=$(await_window)
+[[ -n $window ]] || { fail "the window did not appear"; finish; exit; }
+x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+
+# Debian's own python3, for which python3-pyatspi is installed; another
+# python3 may come first on PATH.
+/usr/bin/python3 "$here/screen_reader.py" "$pid" "$x" "$y" | tee "$work/client.log"
+client=${PIPESTATUS[0]}
+passes=$((passes + $(grep -c '^PASS:' "$work/client.log")))
+failures=$((failures + $(grep -c '^FAIL:' "$work/client.log")))
+((client == 0)) || grep -q '^FAIL:' "$work/client.log" \
+  || fail "the AT-SPI client ended with status $client"
+
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "still running 5 s after the window was closed"
+else
+  wait "$pid"; status=$? pid=
+  ((status == 0)) && pass "closed: status 0" || fail "closed: status $status"
+fi
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/stderr"; then
+  fail "sanitizer report:"; cat "$work/stderr"
+fi
+
+finish

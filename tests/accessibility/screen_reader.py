@@ -1,0 +1,274 @@
+"""The running program as a screen reader finds it on the AT-SPI bus.
+
+Run by screen-reader.sh with the program's process id and the screen
+position of its window's client area. Prints the accessibility tree, then a
+PASS or FAIL line per check; ends with status 1 when a check failed.
+"""
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WINDOW_TITLE = "Анимация"
+BUTTERFLY_SIZE = (90, 90)
+# One tick of the flight moves the butterfly this far on screen.
+TICK_STEP = (10, -5)
+# Qt carries out a Press as an animated click, 100 ms later: by this time a
+# press has had its effect, announcements included.
+SETTLE_SECONDS = 0.4
+EVENT_TIMEOUT = 10
+DESCRIPTION_CHANGE = "object:property-change:accessible-description"
+
+# The window's accessibility tree, depth first: depth, role, name,
+# description, where the object's top-left corner lies in the client area
+# and its size. The hidden stored frames of the scene are no part of it.
+EXPECTED_TREE = [
+    (0, pyatspi.ROLE_FRAME, WINDOW_TITLE, "", (0, 0), (387, 318)),
+    (1, pyatspi.ROLE_PANEL, "Sky", "Stopped", (8, 8), (370, 256)),
+    (2, pyatspi.ROLE_IMAGE, "Butterfly", "", (16, 168), BUTTERFLY_SIZE),
+    (1, pyatspi.ROLE_PUSH_BUTTON, "Play", "Fly at the normal speed", (24, 280), (75, 25)),
+    (1, pyatspi.ROLE_PUSH_BUTTON, "Fast", "Fly at the fast speed", (112, 280), (75, 25)),
+    (1, pyatspi.ROLE_PUSH_BUTTON, "Back", "Does nothing; the butterfly only flies forward",
+     (200, 280), (75, 25)),
+    (1, pyatspi.ROLE_PUSH_BUTTON, "Stop", "Stop the butterfly where it is", (288, 280), (75, 25)),
+]
+
+SHOWN = {pyatspi.STATE_SHOWING, pyatspi.STATE_VISIBLE, pyatspi.STATE_ENABLED,
+         pyatspi.STATE_SENSITIVE}
+# States each role must have, and must not have.
+STATES = {
+    pyatspi.ROLE_FRAME: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
+    pyatspi.ROLE_PANEL: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
+    pyatspi.ROLE_IMAGE: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
+    pyatspi.ROLE_PUSH_BUTTON: (SHOWN | {pyatspi.STATE_FOCUSABLE}, set()),
+}
+
+# The buttons pressed in turn through their "Press" action, what the scene
+# announces (None: nothing, the speed stays), and how the butterfly moves
+# afterwards.
+STEPS = [
+    ("Stop", None, "still"),
+    ("Back", None, "still"),
+    ("Play", "Flying", "flies"),
+    ("Play", None, "flies"),
+    ("Back", None, "flies"),
+    ("Fast", "Flying fast", "flies"),
+    ("Fast", None, "flies"),
+    ("Play", "Flying", "flies"),
+    ("Stop", "Stopped", "still"),
+    ("Stop", None, "still"),
+    ("Fast", "Flying fast", "flies"),
+    ("Back", None, "flies"),
+    ("Stop", "Stopped", "still"),
+]
+
+failures = 0
+
+
+def check(passed, message):
+    global failures
+    print(("PASS: " if passed else "FAIL: ") + message, flush=True)
+    if not passed:
+        failures += 1
+    return passed
+
+
+def pump(seconds):
+    """Dispatches the bus's events for that long."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not context.iteration(False):
+            time.sleep(0.005)
+
+
+def wait_until(condition, timeout):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        pump(0.05)
+    return True
+
+
+def find_application(pid):
+    found = []
+
+    def look():
+        found[:] = [app for app in pyatspi.Registry.getDesktop(0)
+                    if app is not None and app.get_process_id() == pid]
+        return bool(found)
+
+    return found[0] if wait_until(look, EVENT_TIMEOUT) else None
+
+
+def extents(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y), (box.width, box.height)
+
+
+def states(accessible):
+    return set(accessible.getState().getStates())
+
+
+def walk(accessible, depth=0):
+    """The subtree in depth-first order, as (depth, accessible)."""
+    yield depth, accessible
+    for child in accessible:
+        yield from walk(child, depth + 1)
+
+
+def describe(depth, accessible):
+    position, size = extents(accessible)
+    shown = sorted(pyatspi.stateToString(s) for s in states(accessible))
+    text = f"{'  ' * depth}{accessible.getRoleName()} \"{accessible.name}\""
+    if accessible.description:
+        text += f" — \"{accessible.description}\""
+    return text + f"  at {position[0]},{position[1]} {size[0]}x{size[1]}  [{', '.join(shown)}]"
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+def check_tree(frame, client):
+    nodes = list(walk(frame))
+    print("The accessibility tree of the window:")
+    for depth, accessible in nodes:
+        print("  " + describe(depth, accessible))
+
+    seen = [(depth, a.getRole(), a.name, a.description) for depth, a in nodes]
+    wanted = [row[:4] for row in EXPECTED_TREE]
+    check(seen == wanted, "roles, names and descriptions of the window, the scene, "
+          "the butterfly and the four buttons, and nothing else")
+    for (depth, accessible), row in zip(nodes, EXPECTED_TREE):
+        _, role, name, _, offset, size = row
+        position = (client[0] + offset[0], client[1] + offset[1])
+        check(extents(accessible) == (position, size),
+              f"{name}: on screen at {position[0]},{position[1]}, {size[0]}x{size[1]} "
+              f"(got {extents(accessible)})")
+        having, lacking = STATES[role]
+        present = states(accessible)
+        check(having <= present and not lacking & present,
+              f"{name}: states {sorted(map(pyatspi.stateToString, having))}"
+              f" and not {sorted(map(pyatspi.stateToString, lacking))}")
+        if depth > 0:
+            parent, index = accessible.parent, accessible.getIndexInParent()
+            check(0 <= index < parent.childCount and parent[index] == accessible,
+                  f"{name}: its index in its parent ({index}) leads back to it")
+        if role == pyatspi.ROLE_PUSH_BUTTON:
+            action = accessible.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            check("Press" in names, f"{name}: has the action Press ({names})")
+
+
+class Announcements:
+    """What the bus tells of changes of descriptions, as a screen reader hears it."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._hear, DESCRIPTION_CHANGE)
+
+    def _hear(self, event):
+        # Newer Qt sends the new text with the event; Qt 6.4 sends the object
+        # itself, whose description is then read, as a screen reader would.
+        text = event.any_data if isinstance(event.any_data, str) else event.source.description
+        self.heard.append((event.source, text))
+
+    def take(self):
+        heard, self.heard = self.heard, []
+        return heard
+
+
+def whole_ticks(step):
+    """How many ticks a move is; 0 when it is no whole number of them."""
+    ticks = step[0] // TICK_STEP[0]
+    return ticks if ticks > 0 and step == (ticks * TICK_STEP[0], ticks * TICK_STEP[1]) else 0
+
+
+def butterfly_moves(butterfly, moving):
+    """The butterfly's extents as they change, and its moves between them:
+    while it flies, until three moves and one of a single tick are seen
+    (polled far more often than it ticks, nearly every move is one); while
+    it stands, for a few of the slower ticks."""
+    path = [extents(butterfly)]
+    moves = []
+    deadline = time.monotonic() + (EVENT_TIMEOUT if moving else 3 * SETTLE_SECONDS)
+    while time.monotonic() < deadline:
+        if moving and len(moves) >= 3 and 1 in map(whole_ticks, moves):
+            break
+        pump(0.01)
+        now = extents(butterfly)
+        if now != path[-1]:
+            moves.append((now[0][0] - path[-1][0][0], now[0][1] - path[-1][0][1]))
+            path.append(now)
+    return path, moves
+
+
+def check_flight(butterfly, moving, label):
+    path, moves = butterfly_moves(butterfly, moving)
+    sizes = {size for _, size in path}
+    check(sizes == {BUTTERFLY_SIZE}, f"{label}: the butterfly keeps its size ({sizes})")
+    if not moving:
+        check(not moves, f"{label}: the butterfly stands still at {path[0][0]} ({moves})")
+        return
+    ticks = [whole_ticks(move) for move in moves]
+    check(len(moves) >= 3 and all(ticks) and 1 in ticks,
+          f"{label}: the butterfly moves by {TICK_STEP} a tick ({moves})")
+
+
+def check_announcements(frame):
+    scene = next(child for child in frame if child.getRole() == pyatspi.ROLE_PANEL)
+    butterfly = scene[0]
+    buttons = {child.name: child for child in frame
+               if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+    listener = Announcements()
+    # A call to the program after the registration: the program has heard of
+    # the listener before it handles the first press.
+    frame.getRole()
+    state = "Stopped"
+    for number, (button, announced, motion) in enumerate(STEPS, 1):
+        label = f"step {number}, '{button}' pressed while {state.lower()}"
+        press(buttons[button])
+        if announced:
+            wait_until(lambda: listener.heard, EVENT_TIMEOUT)
+        pump(SETTLE_SECONDS)
+        heard = listener.take()
+        description = scene.description
+        if announced:
+            state = announced
+            texts = [text for _, text in heard]
+            check(len(heard) == 1 and heard[0][0] == scene and texts == [announced],
+                  f"{label}: the scene announces \"{announced}\" once ({texts})")
+        else:
+            check(not heard, f"{label}: nothing announced ({len(heard)} events)")
+        check(description == state, f"{label}: the scene's description is \"{state}\" "
+              f"(\"{description}\")")
+        check_flight(butterfly, motion == "flies", label)
+    pump(SETTLE_SECONDS)
+    check(not listener.take(), "nothing announced after the last step")
+
+
+def main():
+    pid, client = int(sys.argv[1]), (int(sys.argv[2]), int(sys.argv[3]))
+    app = find_application(pid)
+    if not check(app is not None, f"the program (process {pid}) is on the accessibility bus"):
+        return 1
+    check(app.getRole() == pyatspi.ROLE_APPLICATION and app.name == "butterfly",
+          f"an application named butterfly ({app.getRoleName()} \"{app.name}\")")
+    frames = [child for child in app if child.getRole() == pyatspi.ROLE_FRAME]
+    if not check([f.name for f in frames] == [WINDOW_TITLE],
+                 f"one frame among the application's windows, \"{WINDOW_TITLE}\" "
+                 f"({[f.name for f in frames]})"):
+        return 1
+    check_tree(frames[0], client)
+    check_announcements(frames[0])
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
