@@ -105,7 +105,7 @@ void CompositorChecks::titleAndAppId()
 
 void CompositorChecks::emptyScene()
 {
-    const QImage screen = awaitScreen([](const QImage &) { return true; }, 0);
+    const QImage screen = takeScreenshot(&m_failure);
     QVERIFY2(!screen.isNull(), qPrintable(m_failure));
     const QImage scene = sceneOf(screen);
 
@@ -259,7 +259,7 @@ void CompositorChecks::flight()
     // Stopped: no tick comes, and the compositor still shows the same.
     QTest::qWait(3 * period);
     QCOMPARE(m_ticks, ticks);
-    screen = awaitScreen([](const QImage &) { return true; }, 0);
+    screen = takeScreenshot(&m_failure);
     QVERIFY2(!screen.isNull(), qPrintable(m_failure));
     if (!shows(screen))
         QFAIL(qPrintable(QStringLiteral("the scene changed after Stop; %1")

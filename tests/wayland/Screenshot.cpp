@@ -25,8 +25,8 @@ QImage takeScreenshot(QString *failure)
                        .arg(shooter.errorString(), QString::fromLocal8Bit(shooter.readAll()));
         return {};
     }
-    const QStringList files = QDir(directory.path())
-                                  .entryList({QStringLiteral("wayland-screenshot-*.png")}, QDir::Files);
+    const QStringList files = QDir(directory.path()).entryList(
+        {QStringLiteral("wayland-screenshot-*.png")}, QDir::Files);
     if (files.size() != 1) {
         *failure = QStringLiteral("weston-screenshooter left %1 screenshots").arg(files.size());
         return {};

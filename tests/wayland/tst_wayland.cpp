@@ -101,7 +101,8 @@ void TestWayland::startUp()
     if (out.contains("first frame: no icon"))
         QEXPECT_FAIL("first frame before the icon",
                      "the title bar gets the icon only when the window next repaints", Continue);
-    QVERIFY2(out.contains("compositor checks: 0 failed"), "some checks failed");
+    QVERIFY2(out.contains("compositor checks: 0 failed"),
+             "the checks on the screen, in the log above");
     QVERIFY2(out.contains("closing while it flies"), "the checks did not finish");
     QCOMPARE(run.exit, QProcess::NormalExit);
     QCOMPARE(run.status, 0);
