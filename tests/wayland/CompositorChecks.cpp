@@ -32,12 +32,12 @@ constexpr int IconSize = 22;
 constexpr int IconPicture = 32;
 
 // BUTTERFLY_SCREENSHOTS names a folder that keeps every screenshot a check
-// matched; without it, only those of failures are kept, in the working
-// directory.
+// matched; without it, only those of failures are kept, beside the test
+// program in the build tree.
 QString evidenceFolder()
 {
     const QString folder = qEnvironmentVariable("BUTTERFLY_SCREENSHOTS");
-    return folder.isEmpty() ? QDir::currentPath() : folder;
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
 bool keepingAll()
