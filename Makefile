@@ -8,8 +8,13 @@ WERROR     ?= OFF
 
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
                   -DBUTTERFLY_WERROR=$(WERROR)
+# The Windows build, cross-compiled and tested under Wine. `make test
+# WINDOWS=OFF` leaves it out.
+WINDOWS     ?= ON
+WINDOWS_DIR ?= build-windows
 
-.PHONY: all build run test check-sanitizers bench install clean deps deps-test deps-bench
+.PHONY: all build run test check-sanitizers check-windows windows bench install clean \
+        deps deps-test deps-bench deps-windows
 
 all: build
 
@@ -21,6 +26,9 @@ deps-test:
 
 deps-bench:
 	@tools/install-packages build run test bench
+
+deps-windows:
+	@tools/install-packages build run test windows
 
 build: deps
 	$(CMAKE_CONFIGURE)
@@ -39,6 +47,9 @@ test: deps-test
 	cmake --build $(BUILD_DIR) --parallel
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	$(MAKE) check-sanitizers
+ifeq ($(WINDOWS),ON)
+	$(MAKE) check-windows
+endif
 
 # The whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any report fails the test it comes from.
@@ -53,6 +64,20 @@ check-sanitizers: deps-test
 	cmake --build $(SANITIZE_DIR) --parallel
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 
+# The 64-bit Windows program, its tests and build-windows/butterfly-<version>-win64.zip,
+# against a Qt for Windows that tools/qt-windows builds once from Debian's
+# source and keeps in ~/.cache/butterfly.
+windows: deps-windows
+	@qt=$$(tools/qt-windows) && \
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=Release -DBUTTERFLY_WERROR=$(WERROR) \
+	      -DCMAKE_TOOLCHAIN_FILE="$$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_HOST_PATH=/usr
+	cmake --build $(WINDOWS_DIR) --parallel
+	cd $(WINDOWS_DIR) && cpack -G ZIP
+
+# The Windows build's suite under Wine, on a private X server.
+check-windows: windows
+	tools/with-x11 ctest --test-dir $(WINDOWS_DIR) --output-on-failure
+
 # Figures of the window's speed and footprint beside their baselines (bench/run).
 bench: deps-bench
 	$(CMAKE_CONFIGURE)
@@ -63,4 +88,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)

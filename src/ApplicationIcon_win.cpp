@@ -17,7 +17,7 @@ namespace {
 const int IconMetrics[] = {SM_CXSMICON, SM_CXICON};
 
 // Adds an image of the icon resource for each size, as far as it loads.
-void addImages(QIcon &icon, HMODULE module, const wchar_t *name, UINT flags)
+void addImages(QIcon &icon, HINSTANCE module, const wchar_t *name, UINT flags)
 {
     for (int metric : IconMetrics) {
         const int size = GetSystemMetrics(metric);
@@ -37,6 +37,7 @@ QIcon applicationIcon()
 {
     QIcon icon;
     addImages(icon, GetModuleHandleW(nullptr), L"MAINICON", LR_DEFAULTCOLOR);
+    // The system's own icons load only as shared ones.
     if (icon.isNull())
         addImages(icon, nullptr, IDI_APPLICATION, LR_SHARED);
     return icon;

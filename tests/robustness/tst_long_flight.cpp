@@ -7,6 +7,7 @@
 // The event loop is never entered during a flight, so the only ticks are the
 // ones the test emits, even while a click has the real timer running.
 
+#include "ResidentMemory.h"
 #include "TestMain.h"
 #include "TImage.h"
 #include "TTimer.h"
@@ -14,11 +15,8 @@
 #include "WindowProbe.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,16 +37,6 @@ namespace {
 
 constexpr qint32 Most = std::numeric_limits<qint32>::max();
 constexpr qint32 Least = std::numeric_limits<qint32>::min();
-
-// The process's resident memory in bytes, as the kernel counts it.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
 
 // A button and the Interval its click sets; none for "<", which changes nothing.
 struct Button

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The Windows zip as a user meets it, run under Wine on an X server with a
+# window manager (the Windows suite runs under tools/with-x11):
+#   - it holds butterfly.exe, the DLLs it needs and nothing else: every DLL
+#     is imported by another file of the zip, every import is in the zip or
+#     is Windows' own, the two Qt plugins are where Qt looks, all stripped;
+#   - unpacked into an empty folder and started with nothing else on its
+#     path, the window opens with its title, its size, its frame by (346,
+#     390) and its empty sky-blue scene, and its title bar shows the
+#     MAINICON images;
+#   - ">>" flies the butterfly: 10 pixels right and 5 up a tick, with the
+#     same wing position every other tick; "Stop" freezes it;
+#   - closing the window ends the program with status 0.
+# Usage: zip-session.sh build-directory version path/to/resources/icons
+# Needs WINEPREFIX, a prefix made by prepare-prefix.sh.
+set -uo pipefail
+source "$(dirname "$0")/../checks.sh"
+
+build=$1 version=$2 icons=$3
+work=$(mktemp -d)
+pid=
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+log=$(cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1) \
+  || { echo "FAIL: cpack"; echo "$log"; exit 1; }
+zip=$work/out/butterfly-$version-win64.zip
+[[ -f $zip ]] || { echo "FAIL: no $(basename "$zip"): $(ls "$work/out")"; exit 1; }
+pass "$(basename "$zip"), $(stat -c %s "$zip") bytes"
+
+# Unpacked where nothing of the build is.
+mkdir "$work/user"
+(cd "$work/user" && cmake -E tar xf "$zip") || { echo "FAIL: the zip does not unpack"; exit 1; }
+folder=$work/user/butterfly-$version-win64
+[[ -f $folder/butterfly.exe ]] && pass "butterfly-$version-win64/butterfly.exe" \
+  || { echo "FAIL: no butterfly.exe in the folder: $(cd "$work/user" && find . | sort)"; exit 1; }
+stray=$(cd "$folder" && find . -type f ! -name '*.exe' ! -name '*.dll')
+[[ -z $stray ]] && pass "nothing but the program and DLLs" || fail "stray files: $stray"
+for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  [[ -f $folder/$plugin ]] && pass "$plugin" || fail "no $plugin"
+done
+
+# Imports, case-insensitively as Windows looks them up.
+imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'; }
+system32=$WINEPREFIX/drive_c/windows/system32
+needed=$(cd "$folder" && for file in $(find . -type f); do imports "$file"; done | sort -u)
+shipped=$(cd "$folder" && find . -maxdepth 1 -name '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z' | sort)
+for dll in $shipped; do
+  grep -qx "$dll" <<<"$needed" || fail "$dll is in the zip, but nothing imports it"
+done
+missing=
+for dll in $needed; do
+  grep -qx "$dll" <<<"$shipped" && continue
+  # API sets: names the Windows loader maps to its own DLLs, not files.
+  [[ $dll == api-ms-win-* || $dll == ext-ms-* ]] && continue
+  [[ -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] || missing+=" $dll"
+done
+[[ -z $missing ]] && pass "every import is in the zip or Windows' own: $(paste -sd ' ' <<<"$shipped")" \
+  || fail "imported, but neither in the zip nor in Windows:$missing"
+unstripped=
+for file in $(cd "$folder" && find . -type f); do
+  x86_64-w64-mingw32-objdump -h "$folder/$file" | grep -q '\.debug_' && unstripped+=" $file"
+  [[ $(x86_64-w64-mingw32-objdump -t "$folder/$file" 2>&1 | grep -c '^\[') -gt 0 ]] && unstripped+=" $file(symbols)"
+done
+[[ -z $unstripped ]] && pass "all stripped" || fail "not stripped:$unstripped"
+
+# Started from its folder, with no path to the build's Qt or compiler.
+cd "$folder" || exit 1
+xdotool mousemove 5 5
+env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' \
+  wine ./butterfly.exe 2>"$work/stderr" & pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+[[ -n $window ]] || { echo "FAIL: the window did not appear"; cat "$work/stderr"; exit 1; }
+pass "the window opened"
+sleep 0.5
+
+read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+geometry=$(xwininfo -id "$window")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+size=$(sed -n 's/.*Width: *//p' <<<"$geometry")x$(sed -n 's/.*Height: *//p' <<<"$geometry")
+[[ $size == 387x318 ]] && pass "client area 387x318" || fail "client area $size"
+# Wine hands the frame to the window manager, whose frame is not Windows'
+# own; the corner lands within a few pixels of where Windows puts it.
+frame_x=$((x - left)) frame_y=$((y - top))
+if ((frame_x - 346 <= 8 && 346 - frame_x <= 8 && frame_y - 390 <= 8 && 390 - frame_y <= 8)); then
+  pass "frame's top-left corner at $frame_x,$frame_y, by (346, 390)"
+else
+  fail "frame's top-left corner at $frame_x,$frame_y, far from (346, 390)"
+fi
+
+# The title bar's icon: Wine hands the window's small and large icons to the
+# window manager as _NET_WM_ICON.
+icon_sizes=
+for _ in $(seq 40); do
+  xprop -len 100000000 -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
+    | sed -n 's/^_NET_WM_ICON = //p' >"$work/icon.txt"
+  [[ -s $work/icon.txt ]] && break
+  sleep 0.05
+done
+if [[ -s $work/icon.txt ]]; then
+  icon_sizes=$(cd "$work" && perl -e '
+    local $/; my @v = split /\s*,\s*/, <STDIN>;
+    while (@v >= 2) {
+      my ($w, $h) = splice @v, 0, 2;
+      die "truncated\n" if @v < $w * $h;
+      my @argb = splice @v, 0, $w * $h;
+      open my $out, ">", "icon-$w.rgba" or die "$!\n";
+      binmode $out;
+      print $out pack "C*", map { (($_ >> 16) & 255, ($_ >> 8) & 255, $_ & 255, $_ >> 24) } @argb;
+      print "$w ";
+    }' <"$work/icon.txt")
+  for n in $icon_sizes; do
+    png=$icons/butterfly-$n.png
+    [[ -f $png ]] || { fail "a ${n}-pixel title bar icon, which MAINICON does not hold"; continue; }
+    convert -size "${n}x$n" -depth 8 "rgba:$work/icon-$n.rgba" "$work/icon-$n.png"
+    differ=$(compare -metric AE -fuzz 1% "$work/icon-$n.png" "$png" null: 2>&1)
+    [[ $differ == 0 ]] && pass "title bar icon ${n}x$n is MAINICON's" \
+      || fail "title bar icon ${n}x$n differs from MAINICON's in $differ pixels"
+  done
+  [[ " $icon_sizes" == *" 16 "* && " $icon_sizes" == *" 32 "* ]] \
+    || fail "title bar icon sizes: $icon_sizes, expected the small 16 and the large 32"
+else
+  fail "the window has no icon"
+fi
+
+# The scene's inside, without its one-pixel edge, in screen coordinates.
+scene() { import -window root -crop "368x254+$((x + 9))+$((y + 9))" +repage "$1"; }
+sky='srgb(166,202,240)'
+scene "$work/empty.png"
+colours=$(convert "$work/empty.png" -unique-colors txt:- | grep -c '^[0-9]')
+found=$(convert "$work/empty.png" -format '%[pixel:p{100,100}]' info:)
+[[ $colours == 1 && $found == "$sky" ]] && pass "empty sky-blue scene" \
+  || fail "scene at start: $colours colours, $found"
+
+# The butterfly's box in a scene picture: the bounding box of what is not sky.
+butterfly() {
+  convert "$1" -bordercolor "$sky" -border 1 -fuzz 0 -trim -format '%w %h %X %Y' info: \
+    | awk '{ print $1, $2, $3 - 1, $4 - 1 }'
+}
+click() { xdotool mousemove --window "$window" $(($1 + 37)) $((280 + 12)) click 1; }
+fly() { click "$1"; sleep "$2"; click 288; sleep 0.3; }
+
+fly 112 0.45
+scene "$work/stop1.png"
+sleep 0.4
+scene "$work/again.png"
+[[ $(compare -metric AE "$work/stop1.png" "$work/again.png" null: 2>&1) == 0 ]] \
+  && pass "Stop freezes the butterfly" || fail "the scene still changes after Stop"
+read -r w1 h1 x1 y1 < <(butterfly "$work/stop1.png")
+((w1 > 30 && h1 > 30)) && pass "'>>' brought the butterfly (${w1}x$h1 at $x1,$y1)" \
+  || fail "no butterfly after '>>': ${w1}x$h1"
+
+# Short flights at the normal speed until one ends on the wing position of
+# the first stop: the butterfly is then the same picture, 10k pixels to the
+# right and 5k up after k ticks.
+moved=
+for _ in 1 2 3 4 5 6; do
+  fly 24 0.3
+  scene "$work/stop2.png"
+  read -r w2 h2 x2 y2 < <(butterfly "$work/stop2.png")
+  dx=$((x2 - x1)) dy=$((y1 - y2))
+  if ((w2 == w1 && h2 == h1 && dx > 0 && dx % 10 == 0 && 2 * dy == dx)); then
+    convert "$work/stop1.png" -crop "${w1}x$h1+$x1+$y1" +repage "$work/before.png"
+    convert "$work/stop2.png" -crop "${w2}x$h2+$x2+$y2" +repage "$work/after.png"
+    differ=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+    [[ $differ == 0 ]] && { moved="$((dx / 10)) ticks: +$dx,-$dy"; break; }
+  fi
+done
+[[ -n $moved ]] && pass "the same butterfly further on after $moved" \
+  || fail "no stop showed the butterfly shifted by 10k,-5k (last ${w2}x$h2 at $x2,$y2)"
+
+# Closing while it flies.
+click 112
+sleep 0.3
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "still running 6 s after the close"
+else
+  wait "$pid"; status=$?; pid=
+  ((status == 0)) && pass "closed while flying: status 0" || fail "closed while flying: status $status"
+fi
+
+finish
