@@ -1,5 +1,6 @@
 #include "ApplicationIcon.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 
@@ -41,4 +42,9 @@ QIcon applicationIcon()
     if (icon.isNull())
         addImages(icon, nullptr, IDI_APPLICATION, LR_SHARED);
     return icon;
+}
+
+void setApplicationIcon(QApplication &application)
+{
+    application.setWindowIcon(applicationIcon());
 }

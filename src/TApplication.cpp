@@ -4,7 +4,6 @@
 #include "ApplicationIcon.h"
 
 #include <QMessageBox>
-#include <QTimer>
 
 namespace {
 
@@ -33,11 +32,8 @@ int TApplication::Run()
 {
     if (m_ended || !mainForm())
         return FailureStatus;
+    setApplicationIcon(*this);
     mainForm()->show();
-    // The icon comes in the event loop's first pass. Its images take a few
-    // milliseconds to decode, and an X11 window manager reads all of them
-    // before it maps a window that has them; set later, they only update it.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(applicationIcon()); });
     return exec();
 }
 

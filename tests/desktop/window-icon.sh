@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's window icon on X11 (run it through tools/with-x11): the
 # window's _NET_WM_ICON lists the six sizes the icon is drawn for, each with
-# the picture of its own PNG.
+# the picture of its own PNG, and the window manager draws it in the title bar.
 # Usage: window-icon.sh path/to/butterfly path/to/resources/icons
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
@@ -63,5 +63,16 @@ for size in $sizes; do
   [[ $differ == 0 ]] && pass "$size shows butterfly-$n.png" \
     || fail "$size differs from butterfly-$n.png in $differ pixels"
 done
+
+# What the window manager draws of it: the butterfly's purple in the title
+# bar's corner, where a default icon has none.
+read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+sleep 0.2
+purple=$(import -window root -crop "24x20+$((x - left))+$((y - top))" +repage png:- \
+  | convert - -fx '(r - g > 0.16 && b - g > 0.16) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+((purple > 10)) && pass "the title bar shows the butterfly ($purple purple pixels)" \
+  || fail "the title bar shows no butterfly in its corner ($purple purple pixels)"
 
 finish

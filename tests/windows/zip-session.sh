@@ -7,7 +7,7 @@
 #   - unpacked into an empty folder and started with nothing else on its
 #     path, the window opens with its title, its size, its frame by (346,
 #     390) and its empty sky-blue scene, and its title bar shows the
-#     MAINICON images;
+#     MAINICON images, as the window manager gets them and draws them;
 #   - ">>" flies the butterfly: 10 pixels right and 5 up a tick, with the
 #     same wing position every other tick; "Stop" freezes it;
 #   - closing the window ends the program with status 0.
@@ -122,6 +122,12 @@ if [[ -s $work/icon.txt ]]; then
 else
   fail "the window has no icon"
 fi
+# What the window manager draws of it: the butterfly's purple in the title
+# bar's corner, where the default icon has none.
+purple=$(import -window root -crop "24x20+$frame_x+$frame_y" +repage png:- \
+  | convert - -fx '(r - g > 0.16 && b - g > 0.16) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+((purple > 10)) && pass "the title bar shows the butterfly ($purple purple pixels)" \
+  || fail "the title bar shows no butterfly in its corner ($purple purple pixels)"
 
 # The scene's inside, without its one-pixel edge, in screen coordinates.
 scene() { import -window root -crop "368x254+$((x + 9))+$((y + 9))" +repage "$1"; }
