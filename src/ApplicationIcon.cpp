@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 QIcon applicationIcon()
 {
@@ -17,5 +18,13 @@ void setApplicationIcon(QApplication &application)
 {
     QTimer::singleShot(0, &application, [&application] {
         application.setWindowIcon(applicationIcon());
+        // Qt draws the title bar itself on Wayland, and only marks it for a
+        // redraw when the icon changes: a window that sends no new frame of
+        // its own, as when it is stopped, would never show the icon there.
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    window->update();
+        }
     });
 }

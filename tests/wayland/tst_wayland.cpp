@@ -95,12 +95,6 @@ void TestWayland::startUp()
     // The child's own report, for the log.
     std::printf("%s", qPrintable(out));
 
-    // Qt 6.4's decoration repaints a changed icon only with the window's
-    // next frame, and a stopped window sends none: an icon that comes after
-    // the first frame stays off the title bar.
-    if (out.contains("first frame: no icon"))
-        QEXPECT_FAIL("first frame before the icon",
-                     "the title bar gets the icon only when the window next repaints", Continue);
     QVERIFY2(out.contains("compositor checks: 0 failed"),
              "the checks on the screen, in the log above");
     QVERIFY2(out.contains("closing while it flies"), "the checks did not finish");
