@@ -3,7 +3,8 @@
 # window manager (the Windows suite runs under tools/with-x11):
 #   - it holds butterfly.exe, the DLLs it needs and nothing else: every DLL
 #     is imported by another file of the zip, every import is in the zip or
-#     is Windows' own, the two Qt plugins are where Qt looks, all stripped;
+#     is Windows' own, the two Qt plugins are where Qt looks, all stripped,
+#     all for ASLR and DEP;
 #   - unpacked into an empty folder and started with nothing else on its
 #     path, the window opens with its title, its size, its frame by (346,
 #     390) and its empty sky-blue scene, and its title bar shows the
@@ -62,6 +63,17 @@ for file in $(cd "$folder" && find . -type f); do
   [[ $(x86_64-w64-mingw32-objdump -t "$folder/$file" 2>&1 | grep -c '^\[') -gt 0 ]] && unstripped+=" $file(symbols)"
 done
 [[ -z $unstripped ]] && pass "all stripped" || fail "not stripped:$unstripped"
+# Loaded at a random address (with the relocations that takes), data never
+# executed.
+unhardened=
+for file in $(cd "$folder" && find . -type f); do
+  headers=$(x86_64-w64-mingw32-objdump -p -h "$folder/$file")
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT '\.reloc'; do
+    grep -q "$flag" <<<"$headers" || unhardened+=" $file(${flag#\\})"
+  done
+done
+[[ -z $unhardened ]] && pass "ASLR with relocations, and DEP, for every file" \
+  || fail "not hardened:$unhardened"
 
 # Started from its folder, with no path to the build's Qt or compiler.
 cd "$folder" || exit 1
