@@ -9,30 +9,33 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 # The DLLs are found at install time from what the executable and the
 # plugins import (DeployWindowsRuntime.cmake): Qt's own beside Qt, the
-# compiler's in its runtime folders. Windows' own DLLs are left to Windows.
-set(_butterfly_dll_dirs $<TARGET_FILE_DIR:Qt6::Core>)
+# compiler's beside the compiler (MinGW for Windows) or in its library
+# folders (Debian's). Windows' own DLLs are left to Windows. With MSVC,
+# windeployqt does this instead (README).
 if(MINGW)
+    set(_butterfly_dll_dirs $<TARGET_FILE_DIR:Qt6::Core>)
+    get_filename_component(_butterfly_compiler_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
+    list(APPEND _butterfly_dll_dirs "${_butterfly_compiler_dir}")
     foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
                         OUTPUT_VARIABLE _butterfly_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
         get_filename_component(_butterfly_runtime_dir "${_butterfly_runtime}" DIRECTORY)
         list(APPEND _butterfly_dll_dirs "${_butterfly_runtime_dir}")
     endforeach()
-else()
-    # The Visual C++ runtime.
-    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION .)
-    include(InstallRequiredSystemLibraries)
+    install(CODE "
+        set(BUTTERFLY_EXECUTABLE \"$<TARGET_FILE:butterfly>\")
+        set(BUTTERFLY_MODULES \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\")
+        set(BUTTERFLY_DLL_DIRS \"${_butterfly_dll_dirs}\")
+        set(BUTTERFLY_OBJDUMP \"${CMAKE_OBJDUMP}\")
+        set(BUTTERFLY_STRIP \"${CMAKE_STRIP}\")
+        set(BUTTERFLY_PLUGIN_FILES \"platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>;styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>\")
+    ")
+    install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/DeployWindowsRuntime.cmake)
+    unset(_butterfly_dll_dirs)
+    unset(_butterfly_compiler_dir)
+    unset(_butterfly_runtime)
+    unset(_butterfly_runtime_dir)
 endif()
-install(CODE "
-    set(BUTTERFLY_EXECUTABLE \"$<TARGET_FILE:butterfly>\")
-    set(BUTTERFLY_MODULES \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\")
-    set(BUTTERFLY_DLL_DIRS \"${_butterfly_dll_dirs}\")
-    set(BUTTERFLY_OBJDUMP \"${CMAKE_OBJDUMP}\")
-    set(BUTTERFLY_STRIP \"${CMAKE_STRIP}\")
-    set(BUTTERFLY_PLUGIN_FILES \"platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>;styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>\")
-")
-install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/DeployWindowsRuntime.cmake)
-unset(_butterfly_dll_dirs)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME butterfly)
