@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix of the Windows tests afresh: a new Windows of
-# Wine's, then the fonts of fonts.reg.
+# Wine's, then the fonts of fonts.reg. Wine's windows need an X server.
 # Usage: prepare-prefix.sh prefix-directory
 set -euo pipefail
+
+[[ -n ${DISPLAY:-} ]] || { echo "no X server: run the Windows suite through tools/with-x11 (make check-windows)" >&2; exit 1; }
 
 export WINEPREFIX=$1
 export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
