@@ -12,6 +12,16 @@
 #include <unistd.h>
 #endif
 
+// How far the count moves on its own between two readings of a process
+// that allocates nothing in between: a page or two on Linux, about a
+// megabyte of the working set under Wine. A leak of a few bytes a tick, over
+// a million ticks, is well beyond either.
+#ifdef Q_OS_WIN
+constexpr qint64 ResidentJitterBytes = 4 * 1024 * 1024;
+#else
+constexpr qint64 ResidentJitterBytes = 1024 * 1024;
+#endif
+
 // The process's resident memory in bytes as the system counts it (the
 // working set on Windows), or -1 when it cannot tell.
 inline qint64 residentBytes()

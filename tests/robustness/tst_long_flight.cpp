@@ -170,8 +170,9 @@ void TestLongFlight::millionTicksAmongClicks()
     QSKIP("course, frames and speeds held over the whole flight; resident memory is not "
           "compared in this build: AddressSanitizer keeps freed blocks in quarantine");
 #else
-    QVERIFY2(std::abs(finalResident - warmResident) <= 1024 * 1024,
-             "resident memory moved by more than 1 MiB after the first ticks");
+    QVERIFY2(std::abs(finalResident - warmResident) <= ResidentJitterBytes,
+             qPrintable(QStringLiteral("resident memory moved by more than %1 MiB after the first ticks")
+                            .arg(ResidentJitterBytes / 1048576)));
 #endif
 }
 
