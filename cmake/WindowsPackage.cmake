@@ -9,19 +9,12 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 # The DLLs are found at install time from what the executable and the
 # plugins import (DeployWindowsRuntime.cmake): Qt's own beside Qt, the
-# compiler's beside the compiler (MinGW for Windows) or in its library
-# folders (Debian's). Windows' own DLLs are left to Windows. With MSVC,
-# windeployqt does this instead (README).
+# compiler's where MinGWRuntime.cmake finds them. Windows' own DLLs are left
+# to Windows. With MSVC, windeployqt does this instead (README).
 if(MINGW)
-    set(_butterfly_dll_dirs $<TARGET_FILE_DIR:Qt6::Core>)
-    get_filename_component(_butterfly_compiler_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
-    list(APPEND _butterfly_dll_dirs "${_butterfly_compiler_dir}")
-    foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-                        OUTPUT_VARIABLE _butterfly_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
-        get_filename_component(_butterfly_runtime_dir "${_butterfly_runtime}" DIRECTORY)
-        list(APPEND _butterfly_dll_dirs "${_butterfly_runtime_dir}")
-    endforeach()
+    include(${CMAKE_CURRENT_LIST_DIR}/MinGWRuntime.cmake)
+    mingw_runtime_dirs(_butterfly_runtime_dirs)
+    set(_butterfly_dll_dirs $<TARGET_FILE_DIR:Qt6::Core> ${_butterfly_runtime_dirs})
     install(CODE "
         set(BUTTERFLY_EXECUTABLE \"$<TARGET_FILE:butterfly>\")
         set(BUTTERFLY_MODULES \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\")
@@ -32,9 +25,7 @@ if(MINGW)
     ")
     install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/DeployWindowsRuntime.cmake)
     unset(_butterfly_dll_dirs)
-    unset(_butterfly_compiler_dir)
-    unset(_butterfly_runtime)
-    unset(_butterfly_runtime_dir)
+    unset(_butterfly_runtime_dirs)
 endif()
 
 set(CPACK_GENERATOR ZIP)

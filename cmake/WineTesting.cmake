@@ -10,12 +10,11 @@ if(NOT WINE_EXECUTABLE)
 endif()
 
 # Wine maps the Linux file system to drive Z:.
+include(${CMAKE_CURRENT_LIST_DIR}/MinGWRuntime.cmake)
+mingw_runtime_dirs(_butterfly_runtime_dirs)
 set(BUTTERFLY_WINE_DLL_PATH "Z:$<TARGET_FILE_DIR:Qt6::Core>")
-foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-                    OUTPUT_VARIABLE _butterfly_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(_butterfly_runtime_dir "${_butterfly_runtime}" DIRECTORY)
-    string(APPEND BUTTERFLY_WINE_DLL_PATH ";Z:${_butterfly_runtime_dir}")
+foreach(dir IN LISTS _butterfly_runtime_dirs)
+    string(APPEND BUTTERFLY_WINE_DLL_PATH ";Z:${dir}")
 endforeach()
 set(BUTTERFLY_WINE_PLUGIN_PATH "Z:$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..")
 set(BUTTERFLY_WINEPREFIX ${PROJECT_BINARY_DIR}/wine-prefix)
@@ -30,5 +29,4 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
 # Tests that run a program under Wine need the prefix (the wine_prefix
 # fixture of tests/windows).
 set(BUTTERFLY_WINE_TESTS ON)
-unset(_butterfly_runtime)
-unset(_butterfly_runtime_dir)
+unset(_butterfly_runtime_dirs)

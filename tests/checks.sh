@@ -1,5 +1,5 @@
 # Sourced by the test scripts: PASS and FAIL lines, the closing count, and
-# the program's window on the X server.
+# the program's window on the X server, with its icon.
 
 passes=0 failures=0
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
@@ -14,4 +14,51 @@ finish() {
 # The id of the program's window once it is shown, or nothing after 10 s.
 await_window() {
   timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1
+}
+
+# The window's icon as the window manager gets it, _NET_WM_ICON, waited for
+# up to 2 s: each image becomes icon-<width>x<height>.rgba in the directory
+# $2 (icon_png makes a PNG of one), and icon.arrived holds the moment it
+# was read (date +%s%N). Prints the sizes in the property's order ("16x16
+# 32x32 ..."), nothing when the window has no icon; fails when the property
+# does not parse.
+window_icon_images() {
+  local window=$1 dir=$2 raw=$2/icon.txt sizes
+  # Per image: width, height and width*height ARGB pixels; xprop reads all
+  # of it only when told a length.
+  for _ in $(seq 40); do
+    xprop -len 100000000 -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
+      | sed -n 's/^_NET_WM_ICON = //p' >"$raw"
+    [[ -s $raw ]] && break
+    sleep 0.05
+  done
+  [[ -s $raw ]] || return 0
+  date +%s%N >"$dir/icon.arrived"
+  sizes=$(cd "$dir" && perl -e '
+    local $/; my @v = split /\s*,\s*/, <STDIN>;
+    while (@v >= 2) {
+      my ($w, $h) = splice @v, 0, 2;
+      die "truncated image ${w}x$h\n" if @v < $w * $h;
+      my @argb = splice @v, 0, $w * $h;
+      open my $out, ">", "icon-${w}x$h.rgba" or die "$!\n";
+      binmode $out;
+      print $out pack "C*", map { (($_ >> 16) & 255, ($_ >> 8) & 255, $_ & 255, $_ >> 24) } @argb;
+      print "${w}x$h ";
+    }
+    die "stray values at the end\n" if @v;' <"$raw") || return 1
+  echo "${sizes% }"
+}
+
+# The PNG of one image of window_icon_images, printing its path.
+# Usage: icon_png directory size
+icon_png() {
+  convert -size "$2" -depth 8 "rgba:$1/icon-$2.rgba" "$1/icon-$2.png" && echo "$1/icon-$2.png"
+}
+
+# How many pixels of the title bar's corner, where the window manager draws
+# the window's icon, are the butterfly's purple; a default icon has none.
+# Usage: title_bar_purple frame-left frame-top
+title_bar_purple() {
+  import -window root -crop "24x20+$1+$2" +repage png:- \
+    | convert - -fx '(r - g > 0.16 && b - g > 0.16) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
 }

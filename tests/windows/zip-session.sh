@@ -102,42 +102,18 @@ fi
 
 # The title bar's icon: Wine hands the window's small and large icons to the
 # window manager as _NET_WM_ICON.
-icon_sizes=
-for _ in $(seq 40); do
-  xprop -len 100000000 -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON \
-    | sed -n 's/^_NET_WM_ICON = //p' >"$work/icon.txt"
-  [[ -s $work/icon.txt ]] && break
-  sleep 0.05
+icon_sizes=$(window_icon_images "$window" "$work") || fail "_NET_WM_ICON does not parse"
+for size in $icon_sizes; do
+  png=$icons/butterfly-${size%x*}.png
+  [[ -f $png ]] || { fail "a $size title bar icon, which MAINICON does not hold"; continue; }
+  differ=$(compare -metric AE -fuzz 1% "$(icon_png "$work" "$size")" "$png" null: 2>&1)
+  [[ $differ == 0 ]] && pass "title bar icon $size is MAINICON's" \
+    || fail "title bar icon $size differs from MAINICON's in $differ pixels"
 done
-if [[ -s $work/icon.txt ]]; then
-  icon_sizes=$(cd "$work" && perl -e '
-    local $/; my @v = split /\s*,\s*/, <STDIN>;
-    while (@v >= 2) {
-      my ($w, $h) = splice @v, 0, 2;
-      die "truncated\n" if @v < $w * $h;
-      my @argb = splice @v, 0, $w * $h;
-      open my $out, ">", "icon-$w.rgba" or die "$!\n";
-      binmode $out;
-      print $out pack "C*", map { (($_ >> 16) & 255, ($_ >> 8) & 255, $_ & 255, $_ >> 24) } @argb;
-      print "$w ";
-    }' <"$work/icon.txt")
-  for n in $icon_sizes; do
-    png=$icons/butterfly-$n.png
-    [[ -f $png ]] || { fail "a ${n}-pixel title bar icon, which MAINICON does not hold"; continue; }
-    convert -size "${n}x$n" -depth 8 "rgba:$work/icon-$n.rgba" "$work/icon-$n.png"
-    differ=$(compare -metric AE -fuzz 1% "$work/icon-$n.png" "$png" null: 2>&1)
-    [[ $differ == 0 ]] && pass "title bar icon ${n}x$n is MAINICON's" \
-      || fail "title bar icon ${n}x$n differs from MAINICON's in $differ pixels"
-  done
-  [[ " $icon_sizes" == *" 16 "* && " $icon_sizes" == *" 32 "* ]] \
-    || fail "title bar icon sizes: $icon_sizes, expected the small 16 and the large 32"
-else
-  fail "the window has no icon"
-fi
-# What the window manager draws of it: the butterfly's purple in the title
-# bar's corner, where the default icon has none.
-purple=$(import -window root -crop "24x20+$frame_x+$frame_y" +repage png:- \
-  | convert - -fx '(r - g > 0.16 && b - g > 0.16) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+sorted=$(tr ' ' '\n' <<<"$icon_sizes" | sort -n | paste -sd ' ')
+[[ $sorted == '16x16 32x32' ]] \
+  || fail "title bar icon sizes: '$icon_sizes', expected the small 16x16 and the large 32x32"
+purple=$(title_bar_purple "$frame_x" "$frame_y")
 ((purple > 10)) && pass "the title bar shows the butterfly ($purple purple pixels)" \
   || fail "the title bar shows no butterfly in its corner ($purple purple pixels)"
 
