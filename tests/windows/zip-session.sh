@@ -40,10 +40,22 @@ for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   [[ -f $folder/$plugin ]] && pass "$plugin" || fail "no $plugin"
 done
 
-# Imports, case-insensitively as Windows looks them up.
-imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'; }
+# Each file's headers, sections and symbols, read once: its imports
+# (lowercase, as Windows looks them up case-insensitively), whether it is
+# stripped, and whether it loads at a random address (with the relocations
+# that takes) with data never executed.
+needed= unstripped= unhardened=
+for file in $(cd "$folder" && find . -type f); do
+  headers=$(x86_64-w64-mingw32-objdump -p -h -t "$folder/$file")
+  needed+=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')$'\n'
+  grep -q '\.debug_' <<<"$headers" && unstripped+=" $file"
+  grep -q '^\[ *[0-9]*\](sec' <<<"$headers" && unstripped+=" $file(symbols)"
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT '\.reloc'; do
+    grep -q "$flag" <<<"$headers" || unhardened+=" $file(${flag#\\})"
+  done
+done
+needed=$(sort -u <<<"$needed" | sed '/^$/d')
 system32=$WINEPREFIX/drive_c/windows/system32
-needed=$(cd "$folder" && for file in $(find . -type f); do imports "$file"; done | sort -u)
 shipped=$(cd "$folder" && find . -maxdepth 1 -name '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z' | sort)
 for dll in $shipped; do
   grep -qx "$dll" <<<"$needed" || fail "$dll is in the zip, but nothing imports it"
@@ -57,21 +69,7 @@ for dll in $needed; do
 done
 [[ -z $missing ]] && pass "every import is in the zip or Windows' own: $(paste -sd ' ' <<<"$shipped")" \
   || fail "imported, but neither in the zip nor in Windows:$missing"
-unstripped=
-for file in $(cd "$folder" && find . -type f); do
-  x86_64-w64-mingw32-objdump -h "$folder/$file" | grep -q '\.debug_' && unstripped+=" $file"
-  [[ $(x86_64-w64-mingw32-objdump -t "$folder/$file" 2>&1 | grep -c '^\[') -gt 0 ]] && unstripped+=" $file(symbols)"
-done
 [[ -z $unstripped ]] && pass "all stripped" || fail "not stripped:$unstripped"
-# Loaded at a random address (with the relocations that takes), data never
-# executed.
-unhardened=
-for file in $(cd "$folder" && find . -type f); do
-  headers=$(x86_64-w64-mingw32-objdump -p -h "$folder/$file")
-  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT '\.reloc'; do
-    grep -q "$flag" <<<"$headers" || unhardened+=" $file(${flag#\\})"
-  done
-done
 [[ -z $unhardened ]] && pass "ASLR with relocations, and DEP, for every file" \
   || fail "not hardened:$unhardened"
 
