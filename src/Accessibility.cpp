@@ -2,54 +2,142 @@
 
 #include "TImage.h"
 #include "TPanel.h"
-#include "TTimer.h"
 #include "Unit1.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
+#include <QPointer>
+
+#include <array>
 
 namespace {
 
-// The flight as Timer1's Interval holds it (Unit1.cpp): 0 stopped, 200 ms
-// the normal speed, 100 ms the fast one.
-QString flightState(quint32 interval)
+// The state of the flight as the window says it: "Stopped", "Flying" or
+// "Flying fast".
+QString flightOf(const QWidget *widget)
 {
-    if (interval == 0)
-        return QCoreApplication::translate("Accessibility", "Stopped");
-    if (interval < 200)
-        return QCoreApplication::translate("Accessibility", "Flying fast");
-    return QCoreApplication::translate("Accessibility", "Flying");
+    const auto *window = qobject_cast<const TFrmAnim *>(widget->window());
+    return window ? window->Flight() : QString();
 }
 
-// The timer of the window a widget is in, if it has one.
-const TTimer *flightTimer(const QWidget *widget)
+// A part of the window that screen readers know and the screen does not
+// show: it has no widget and takes no room. The window's interface makes
+// and owns the three of them, the status bar, the notification in it and
+// the label in that (see WindowAccessible).
+class StatusPart : public QAccessibleInterface
 {
-    return widget->window()->findChild<const TTimer *>();
-}
+public:
+    StatusPart(QAccessible::Role role, QAccessibleInterface *parent, QWidget *window)
+        : m_role(role), m_parent(parent), m_window(window)
+    {
+    }
+
+    // The child, owned by the window's interface.
+    void setChild(QAccessibleInterface *child) { m_child = child; }
+
+    bool isValid() const override { return m_window; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_parent->window(); }
+    QAccessibleInterface *parent() const override { return m_parent; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? m_child : nullptr;
+    }
+    int childCount() const override { return m_child ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child == m_child ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    // Only the label has a name: the state of the flight.
+    QString text(QAccessible::Text which) const override
+    {
+        if (m_role == QAccessible::StaticText && which == QAccessible::Name && m_window)
+            return flightOf(m_window);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return m_role; }
+    QAccessible::State state() const override { return QAccessible::State(); }
+
+private:
+    QAccessible::Role m_role;
+    QAccessibleInterface *m_parent;
+    QAccessibleInterface *m_child = nullptr;
+    QPointer<QWidget> m_window;
+};
 
 // The window is a frame, as tools looking for a program's windows expect of
 // a top-level window; Qt takes a plain QWidget for a window's client area.
-// An assistive technology reaches the window before anything in it, so from
-// the window's interface on the scene announces the changes of the flight.
+//
+// Besides its widgets, the window holds a status bar with a notification
+// in it, and in that a label with the state of the flight; the notification
+// is shown anew at each real change. Orca 43 speaks a notification when it
+// is shown, wherever the focus is, and one in a status bar without its role,
+// as the words of its labels alone ("Flying."), which it also flashes on the
+// braille display. A change of a name or a description it only speaks for
+// the focused object, and Qt 6.4 has no event for an announcement of its
+// own. The scene's description tells the state too, for clients that read
+// the scene itself.
 class WindowAccessible : public QAccessibleWidget
 {
 public:
     explicit WindowAccessible(QWidget *window)
         : QAccessibleWidget(window, QAccessible::Window)
     {
-        const TTimer *timer = flightTimer(window);
+        auto *statusBar = new StatusPart(QAccessible::StatusBar, this, window);
+        auto *notification = new StatusPart(QAccessible::Notification, statusBar, window);
+        auto *label = new StatusPart(QAccessible::StaticText, notification, window);
+        statusBar->setChild(notification);
+        notification->setChild(label);
+        m_statusBar = statusBar;
+        m_parts = {QAccessible::registerAccessibleInterface(statusBar),
+                   QAccessible::registerAccessibleInterface(notification),
+                   QAccessible::registerAccessibleInterface(label)};
+
+        const auto *animation = qobject_cast<const TFrmAnim *>(window);
         auto *scene = window->findChild<TPanel *>();
-        if (!timer || !scene)
+        if (!animation || !scene)
             return;
-        m_announcing = QObject::connect(timer, &TTimer::IntervalChanged, scene, [scene] {
-            QAccessibleEvent event(scene, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&event);
+        m_announcing = QObject::connect(animation, &TFrmAnim::FlightChanged, scene,
+                                        [scene, notification] {
+            QAccessibleEvent described(scene, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&described);
+            QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
         });
     }
-    ~WindowAccessible() override { QObject::disconnect(m_announcing); }
+
+    ~WindowAccessible() override
+    {
+        QObject::disconnect(m_announcing);
+        for (const QAccessible::Id part : m_parts)
+            QAccessible::deleteAccessibleInterface(part);
+    }
+
+    // The widgets first, in their order, then the status bar.
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index == widgets)
+            return m_statusBar;
+        return index >= 0 && index < widgets ? QAccessibleWidget::child(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child == m_statusBar)
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
 
 private:
+    QAccessibleInterface *m_statusBar = nullptr;
+    std::array<QAccessible::Id, 3> m_parts{};
     QMetaObject::Connection m_announcing;
 };
 
@@ -66,10 +154,8 @@ public:
 
     QString text(QAccessible::Text which) const override
     {
-        if (which == QAccessible::Description) {
-            if (const TTimer *timer = flightTimer(widget()))
-                return flightState(timer->Interval());
-        }
+        if (which == QAccessible::Description)
+            return flightOf(widget());
         return QAccessibleWidget::text(which);
     }
 

@@ -2,10 +2,12 @@
 #define ACCESSIBILITY_H
 
 // What assistive technologies, screen readers above all, are told of the
-// window: a frame holding the scene, a panel whose description is the state
-// of the flight, with the butterfly in it as an image, and the buttons. Each
-// change of speed or stop is announced as a change of that description.
-// Names and descriptions that never change are set in Unit1.ui.
+// window: a frame holding the scene, a panel described by the state of the
+// flight, with the butterfly in it as an image; the buttons; and a status
+// bar, which the screen does not show, in which each change of speed and
+// each stop is a notification with the new state, the window's own words
+// for it (TFrmAnim::Flight). Names and descriptions that never change are
+// set in Unit1.ui.
 //
 // Installs the accessible interfaces of the program's own classes. Qt makes
 // one per object the first time it needs it (when the widget is shown, or

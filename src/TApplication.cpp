@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
+#include "Translation.h"
 
 #include <QMessageBox>
 
@@ -22,6 +23,7 @@ TApplication::TApplication()
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.
     setDesktopFileName(QStringLiteral("io.github.animacija.Butterfly"));
+    installTranslation(*this);
     installAccessibility();
 }
 

@@ -7,6 +7,25 @@
 TFrmAnim *FrmAnim = nullptr;
 qint32 FrameToggle = 0;
 
+namespace {
+
+// Each speed: Timer1's Interval, and what the window says it is doing. A
+// speed and its words live side by side, so that no one has to work out the
+// one from the other.
+struct SpeedSetting
+{
+    quint32 interval;
+    const char *flight;
+};
+
+constexpr SpeedSetting Speeds[] = {
+    {0, QT_TRANSLATE_NOOP("TFrmAnim", "Stopped")},
+    {200, QT_TRANSLATE_NOOP("TFrmAnim", "Flying")},
+    {100, QT_TRANSLATE_NOOP("TFrmAnim", "Flying fast")},
+};
+
+} // namespace
+
 TFrmAnim::TFrmAnim(QWidget *parent)
     : QWidget(parent)
 {
@@ -20,19 +39,35 @@ TFrmAnim::TFrmAnim(QWidget *parent)
     }
 }
 
+QString TFrmAnim::Flight() const
+{
+    return tr(Speeds[m_speed].flight);
+}
+
 void TFrmAnim::BtnPlayClick()
 {
-    TApplication::Handle([this] { Timer1->setInterval(200); });
+    TApplication::Handle([this] { fly(Normal); });
 }
 
 void TFrmAnim::BtnPlay1Click()
 {
-    TApplication::Handle([this] { Timer1->setInterval(100); });
+    TApplication::Handle([this] { fly(Fast); });
 }
 
 void TFrmAnim::BtnStopClick()
 {
-    TApplication::Handle([this] { Timer1->setInterval(0); });
+    TApplication::Handle([this] { fly(Stopped); });
+}
+
+// A press of the button of the current speed changes nothing, as setting
+// the Interval Timer1 already has does not.
+void TFrmAnim::fly(Speed speed)
+{
+    if (speed == m_speed)
+        return;
+    m_speed = speed;
+    emit FlightChanged();
+    Timer1->setInterval(Speeds[speed].interval);
 }
 
 void TFrmAnim::Timer1Timer()

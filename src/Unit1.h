@@ -3,6 +3,7 @@
 
 #include "ui_Unit1.h"
 
+#include <QString>
 #include <QWidget>
 
 // The animation window. Its controls, their settings and the bindings of the
@@ -10,16 +11,34 @@
 class TFrmAnim : public QWidget, private Ui::TFrmAnim
 {
     Q_OBJECT
+    // What the butterfly is doing, in the user's language: "Stopped",
+    // "Flying" or "Flying fast". Assistive technologies tell it.
+    Q_PROPERTY(QString Flight READ Flight NOTIFY FlightChanged)
 
 public:
     // Throws EInvalidGraphic when a stored frame cannot be decoded.
     explicit TFrmAnim(QWidget *parent = nullptr);
+
+    QString Flight() const;
+
+signals:
+    // Emitted on each real change of speed and on each stop, before the
+    // timer takes the new speed (so also when it cannot).
+    void FlightChanged();
 
 private slots:
     void BtnPlay1Click();
     void BtnPlayClick();
     void BtnStopClick();
     void Timer1Timer();
+
+private:
+    // The speeds of the flight, indexes into the table in Unit1.cpp. The
+    // window starts stopped, as Timer1's stored Interval of 0 has it.
+    enum Speed { Stopped, Normal, Fast };
+    void fly(Speed speed);
+
+    Speed m_speed = Stopped;
 };
 
 // The one window, created by the application at start.

@@ -20,10 +20,13 @@ TICK_STEP = (10, -5)
 SETTLE_SECONDS = 0.4
 EVENT_TIMEOUT = 10
 DESCRIPTION_CHANGE = "object:property-change:accessible-description"
+SHOWN_CHANGE = "object:state-changed:showing"
 
 # The window's accessibility tree, depth first: depth, role, name,
 # description, where the object's top-left corner lies in the client area
-# and its size. The hidden stored frames of the scene are no part of it.
+# and its size (None: it takes no room on screen). The hidden stored frames
+# of the scene are no part of it. The status bar, which the screen does not
+# show, holds the state of the flight as a notification.
 EXPECTED_TREE = [
     (0, pyatspi.ROLE_FRAME, WINDOW_TITLE, "", (0, 0), (387, 318)),
     (1, pyatspi.ROLE_PANEL, "Sky", "Stopped", (8, 8), (370, 256)),
@@ -33,6 +36,9 @@ EXPECTED_TREE = [
     (1, pyatspi.ROLE_PUSH_BUTTON, "Back", "Does nothing; the butterfly only flies forward",
      (200, 280), (75, 25)),
     (1, pyatspi.ROLE_PUSH_BUTTON, "Stop", "Stop the butterfly where it is", (288, 280), (75, 25)),
+    (1, pyatspi.ROLE_STATUS_BAR, "", "", None, None),
+    (2, pyatspi.ROLE_NOTIFICATION, "", "", None, None),
+    (3, pyatspi.ROLE_LABEL, "Stopped", "", None, None),
 ]
 
 SHOWN = {pyatspi.STATE_SHOWING, pyatspi.STATE_VISIBLE, pyatspi.STATE_ENABLED,
@@ -43,6 +49,9 @@ STATES = {
     pyatspi.ROLE_PANEL: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
     pyatspi.ROLE_IMAGE: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
     pyatspi.ROLE_PUSH_BUTTON: (SHOWN | {pyatspi.STATE_FOCUSABLE}, set()),
+    pyatspi.ROLE_STATUS_BAR: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
+    pyatspi.ROLE_NOTIFICATION: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
+    pyatspi.ROLE_LABEL: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
 }
 
 # The buttons pressed in turn through their "Press" action, what the scene
@@ -105,7 +114,13 @@ def find_application(pid):
 
 
 def extents(accessible):
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    """Where the object is on screen; None for one that is no component of
+    the screen."""
+    try:
+        component = accessible.queryComponent()
+    except NotImplementedError:
+        return None
+    box = component.getExtents(pyatspi.DESKTOP_COORDS)
     return (box.x, box.y), (box.width, box.height)
 
 
@@ -121,12 +136,13 @@ def walk(accessible, depth=0):
 
 
 def describe(depth, accessible):
-    position, size = extents(accessible)
+    box = extents(accessible)
     shown = sorted(pyatspi.stateToString(s) for s in states(accessible))
     text = f"{'  ' * depth}{accessible.getRoleName()} \"{accessible.name}\""
     if accessible.description:
         text += f" — \"{accessible.description}\""
-    return text + f"  at {position[0]},{position[1]} {size[0]}x{size[1]}  [{', '.join(shown)}]"
+    place = f"at {box[0][0]},{box[0][1]} {box[1][0]}x{box[1][1]}" if box else "not on screen"
+    return text + f"  {place}  [{', '.join(shown)}]"
 
 
 def press(button):
@@ -144,13 +160,19 @@ def check_tree(frame, client):
     seen = [(depth, a.getRole(), a.name, a.description) for depth, a in nodes]
     wanted = [row[:4] for row in EXPECTED_TREE]
     check(seen == wanted, "roles, names and descriptions of the window, the scene, "
-          "the butterfly and the four buttons, and nothing else")
+          "the butterfly, the four buttons and the status bar with the state of the flight, "
+          "and nothing else")
     for (depth, accessible), row in zip(nodes, EXPECTED_TREE):
         _, role, name, _, offset, size = row
-        position = (client[0] + offset[0], client[1] + offset[1])
-        check(extents(accessible) == (position, size),
-              f"{name}: on screen at {position[0]},{position[1]}, {size[0]}x{size[1]} "
-              f"(got {extents(accessible)})")
+        name = name or accessible.getRoleName()
+        if offset is None:
+            check(extents(accessible) is None,
+                  f"{name}: no part of the screen (got {extents(accessible)})")
+        else:
+            position = (client[0] + offset[0], client[1] + offset[1])
+            check(extents(accessible) == (position, size),
+                  f"{name}: on screen at {position[0]},{position[1]}, {size[0]}x{size[1]} "
+                  f"(got {extents(accessible)})")
         having, lacking = STATES[role]
         present = states(accessible)
         check(having <= present and not lacking & present,
@@ -167,20 +189,32 @@ def check_tree(frame, client):
 
 
 class Announcements:
-    """What the bus tells of changes of descriptions, as a screen reader hears it."""
+    """What the bus tells of the flight, as a screen reader hears it: the
+    changes of descriptions, and the notifications shown (Orca speaks a
+    notification's labels wherever the focus is)."""
 
     def __init__(self):
-        self.heard = []
-        pyatspi.Registry.registerEventListener(self._hear, DESCRIPTION_CHANGE)
+        self.described = []
+        self.shown = []
+        pyatspi.Registry.registerEventListener(self._described, DESCRIPTION_CHANGE)
+        pyatspi.Registry.registerEventListener(self._shown, SHOWN_CHANGE)
 
-    def _hear(self, event):
+    def _described(self, event):
         # Newer Qt sends the new text with the event; Qt 6.4 sends the object
         # itself, whose description is then read, as a screen reader would.
         text = event.any_data if isinstance(event.any_data, str) else event.source.description
-        self.heard.append((event.source, text))
+        self.described.append((event.source, text))
+
+    def _shown(self, event):
+        source = event.source
+        if source.getRole() != pyatspi.ROLE_NOTIFICATION or not event.detail1:
+            return
+        labels = [child.name for child in source if child.getRole() == pyatspi.ROLE_LABEL]
+        self.shown.append((source, labels))
 
     def take(self):
-        heard, self.heard = self.heard, []
+        heard = (self.described, self.shown)
+        self.described, self.shown = [], []
         return heard
 
 
@@ -223,6 +257,8 @@ def check_flight(butterfly, moving, label):
 
 def check_announcements(frame):
     scene = next(child for child in frame if child.getRole() == pyatspi.ROLE_PANEL)
+    notification = next(child for child in frame
+                        if child.getRole() == pyatspi.ROLE_STATUS_BAR)[0]
     butterfly = scene[0]
     buttons = {child.name: child for child in frame
                if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
@@ -235,22 +271,28 @@ def check_announcements(frame):
         label = f"step {number}, '{button}' pressed while {state.lower()}"
         press(buttons[button])
         if announced:
-            wait_until(lambda: listener.heard, EVENT_TIMEOUT)
+            wait_until(lambda: listener.described and listener.shown, EVENT_TIMEOUT)
         pump(SETTLE_SECONDS)
-        heard = listener.take()
+        described, shown = listener.take()
         description = scene.description
         if announced:
             state = announced
-            texts = [text for _, text in heard]
-            check(len(heard) == 1 and heard[0][0] == scene and texts == [announced],
-                  f"{label}: the scene announces \"{announced}\" once ({texts})")
+            texts = [text for _, text in described]
+            check(len(described) == 1 and described[0][0] == scene and texts == [announced],
+                  f"{label}: the scene's description changes to \"{announced}\" once ({texts})")
+            labels = [labels for _, labels in shown]
+            check(len(shown) == 1 and shown[0][0] == notification and labels == [[announced]],
+                  f"{label}: the notification \"{announced}\" is shown once ({labels})")
         else:
-            check(not heard, f"{label}: nothing announced ({len(heard)} events)")
+            check(not described and not shown,
+                  f"{label}: nothing announced ({len(described)} + {len(shown)} events)")
         check(description == state, f"{label}: the scene's description is \"{state}\" "
               f"(\"{description}\")")
+        check(notification[0].name == state, f"{label}: the status bar's label reads "
+              f"\"{state}\" (\"{notification[0].name}\")")
         check_flight(butterfly, motion == "flies", label)
     pump(SETTLE_SECONDS)
-    check(not listener.take(), "nothing announced after the last step")
+    check(listener.take() == ([], []), "nothing announced after the last step")
 
 
 def main():

@@ -1,17 +1,20 @@
 // The window's accessible interfaces, as Qt hands them to any assistive
 // technology's bridge (AT-SPI on Linux, UI Automation on Windows): roles,
 // names, descriptions, the children of the scene, where the butterfly is,
-// and the scene's description through the changes of speed. Qt tells its
-// bridge of changes only while an assistive technology listens, so the
-// announcements themselves are checked on the AT-SPI bus (screen_reader.py).
+// the status bar and the scene's description through the changes of speed,
+// in English and in Russian. Qt tells its bridge of changes only while an
+// assistive technology listens, so the announcements themselves are checked
+// on the AT-SPI bus (screen_reader.py) and by Orca (orca_session.py).
 
 #include "TestMain.h"
+#include "Translation.h"
 #include "TTimer.h"
 #include "Unit1.h"
 #include "WindowProbe.h"
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -23,6 +26,46 @@ QAccessibleInterface *accessible(QObject &window, const char *name)
                                                                  : control<QObject>(window, name);
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
+
+// The window's status bar, its notification and the label in that, or
+// nothing where the tree does not hold them.
+struct StatusBar
+{
+    QAccessibleInterface *bar = nullptr;
+    QAccessibleInterface *notification = nullptr;
+    QAccessibleInterface *label = nullptr;
+};
+
+StatusBar statusBar(QObject &window)
+{
+    StatusBar status;
+    QAccessibleInterface *frame = accessible(window, "FrmAnim");
+    status.bar = frame ? frame->child(frame->childCount() - 1) : nullptr;
+    status.notification = status.bar ? status.bar->child(0) : nullptr;
+    status.label = status.notification ? status.notification->child(0) : nullptr;
+    return status;
+}
+
+// The window's texts in Russian while it lives; the window is built anew.
+class InRussian
+{
+public:
+    explicit InRussian(std::unique_ptr<TFrmAnim> &window)
+        : m_translator(installTranslation(*QCoreApplication::instance(),
+                                          QLocale(QLocale::Russian, QLocale::Russia)))
+    {
+        window = std::make_unique<TFrmAnim>();
+    }
+    ~InRussian()
+    {
+        QCoreApplication::removeTranslator(m_translator);
+        delete m_translator;
+    }
+    bool installed() const { return m_translator; }
+
+private:
+    QTranslator *m_translator;
+};
 
 } // namespace
 
@@ -36,10 +79,17 @@ private slots:
 
     void tree_data();
     void tree();
+    void treeInRussian_data() { tree_data(); }
+    void treeInRussian();
+    void statusBar();
     void storedFramesAreNoPartOfTheScene();
     void butterflyFollowsTheFlight();
-    void sceneDescribesTheFlight_data();
-    void sceneDescribesTheFlight();
+    void flightIsTold_data();
+    void flightIsTold();
+    void flightIsToldInRussian_data() { flightIsTold_data(); }
+    void flightIsToldInRussian();
+    void translationByLocale_data();
+    void translationByLocale();
 
 private:
     std::unique_ptr<TFrmAnim> m_window;
@@ -66,18 +116,27 @@ void TestAccessibility::tree_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("russianName");
+    QTest::addColumn<QString>("russianDescription");
 
-    QTest::newRow("FrmAnim") << "FrmAnim" << QAccessible::Window << "Анимация" << "" << "" << -1;
-    QTest::newRow("Panel1") << "Panel1" << QAccessible::Pane << "Sky" << "Stopped" << "FrmAnim" << 0;
-    QTest::newRow("Image3") << "Image3" << QAccessible::Graphic << "Butterfly" << "" << "Panel1" << 0;
+    QTest::newRow("FrmAnim") << "FrmAnim" << QAccessible::Window << "Анимация" << "" << "" << -1
+                             << "Анимация" << "";
+    QTest::newRow("Panel1") << "Panel1" << QAccessible::Pane << "Sky" << "Stopped" << "FrmAnim" << 0
+                            << "Небо" << "Остановлена";
+    QTest::newRow("Image3") << "Image3" << QAccessible::Graphic << "Butterfly" << "" << "Panel1" << 0
+                            << "Бабочка" << "";
     QTest::newRow("BtnPlay") << "BtnPlay" << QAccessible::PushButton << "Play"
-                             << "Fly at the normal speed" << "FrmAnim" << 1;
+                             << "Fly at the normal speed" << "FrmAnim" << 1
+                             << "Пуск" << "Лететь с обычной скоростью";
     QTest::newRow("BtnPlay1") << "BtnPlay1" << QAccessible::PushButton << "Fast"
-                              << "Fly at the fast speed" << "FrmAnim" << 2;
+                              << "Fly at the fast speed" << "FrmAnim" << 2
+                              << "Быстро" << "Лететь с большой скоростью";
     QTest::newRow("BtnBack") << "BtnBack" << QAccessible::PushButton << "Back"
-                             << "Does nothing; the butterfly only flies forward" << "FrmAnim" << 3;
+                             << "Does nothing; the butterfly only flies forward" << "FrmAnim" << 3
+                             << "Назад" << "Ничего не делает: бабочка летит только вперёд";
     QTest::newRow("BtnStop") << "BtnStop" << QAccessible::PushButton << "Stop"
-                             << "Stop the butterfly where it is" << "FrmAnim" << 4;
+                             << "Stop the butterfly where it is" << "FrmAnim" << 4
+                             << "Стоп" << "Остановить бабочку на месте";
 }
 
 void TestAccessibility::tree()
@@ -106,6 +165,55 @@ void TestAccessibility::tree()
     QCOMPARE(up->child(index), object);
 }
 
+void TestAccessibility::treeInRussian()
+{
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, russianName);
+    QFETCH(QString, russianDescription);
+
+    const InRussian russian(m_window);
+    QVERIFY(russian.installed());
+    QAccessibleInterface *object = accessible(*m_window, qPrintable(name));
+    QVERIFY(object && object->isValid());
+    QCOMPARE(object->role(), role);
+    QCOMPARE(object->text(QAccessible::Name), russianName);
+    QCOMPARE(object->text(QAccessible::Description), russianDescription);
+}
+
+// The last child of the window, which the screen does not show: a status
+// bar holding a notification, and in that a label with the state.
+void TestAccessibility::statusBar()
+{
+    QAccessibleInterface *frame = accessible(*m_window, "FrmAnim");
+    const StatusBar status = ::statusBar(*m_window);
+    QVERIFY(status.bar && status.notification && status.label);
+    const std::pair<QAccessibleInterface *, QAccessible::Role> parts[] = {
+        {status.bar, QAccessible::StatusBar},
+        {status.notification, QAccessible::Notification},
+        {status.label, QAccessible::StaticText},
+    };
+    QAccessibleInterface *parent = frame;
+    for (const auto &[part, role] : parts) {
+        QVERIFY(part->isValid());
+        QCOMPARE(part->role(), role);
+        QCOMPARE(part->parent(), parent);
+        QCOMPARE(parent->indexOfChild(part), parent == frame ? 5 : 0);
+        QCOMPARE(part->object(), nullptr);
+        QVERIFY(part->rect().isEmpty());
+        QVERIFY(!part->state().invisible);
+        QCOMPARE(part->text(QAccessible::Description), QString());
+        parent = part;
+    }
+    QCOMPARE(status.bar->childCount(), 1);
+    QCOMPARE(status.notification->childCount(), 1);
+    QCOMPARE(status.label->childCount(), 0);
+    QCOMPARE(status.label->child(0), nullptr);
+    QCOMPARE(status.bar->text(QAccessible::Name), QString());
+    QCOMPARE(status.notification->text(QAccessible::Name), QString());
+    QCOMPARE(status.label->text(QAccessible::Name), "Stopped");
+}
+
 void TestAccessibility::storedFramesAreNoPartOfTheScene()
 {
     QAccessibleInterface *scene = accessible(*m_window, "Panel1");
@@ -116,7 +224,8 @@ void TestAccessibility::storedFramesAreNoPartOfTheScene()
     QCOMPARE(scene->child(-1), nullptr);
     for (const char *store : {"Image1", "Image2"})
         QCOMPARE(scene->indexOfChild(accessible(*m_window, store)), -1);
-    QCOMPARE(accessible(*m_window, "FrmAnim")->childCount(), 5);
+    // The scene, the four buttons and the status bar.
+    QCOMPARE(accessible(*m_window, "FrmAnim")->childCount(), 6);
 }
 
 void TestAccessibility::butterflyFollowsTheFlight()
@@ -132,30 +241,88 @@ void TestAccessibility::butterflyFollowsTheFlight()
     }
 }
 
-void TestAccessibility::sceneDescribesTheFlight_data()
+void TestAccessibility::flightIsTold_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("flight");
+    QTest::addColumn<QString>("russian");
+    QTest::addColumn<int>("changes");
 
-    QTest::newRow("at start") << QStringList{} << "Stopped";
-    QTest::newRow("stop while stopped") << QStringList{"BtnStop"} << "Stopped";
-    QTest::newRow("back while stopped") << QStringList{"BtnBack"} << "Stopped";
-    QTest::newRow("play") << QStringList{"BtnPlay"} << "Flying";
-    QTest::newRow("fast") << QStringList{"BtnPlay1"} << "Flying fast";
-    QTest::newRow("back while flying") << QStringList{"BtnPlay", "BtnBack"} << "Flying";
-    QTest::newRow("play after fast") << QStringList{"BtnPlay1", "BtnPlay"} << "Flying";
-    QTest::newRow("fast after play") << QStringList{"BtnPlay", "BtnPlay1"} << "Flying fast";
-    QTest::newRow("stop after fast") << QStringList{"BtnPlay1", "BtnStop"} << "Stopped";
+    QTest::newRow("at start") << QStringList{} << "Stopped" << "Остановлена" << 0;
+    QTest::newRow("stop while stopped") << QStringList{"BtnStop"} << "Stopped" << "Остановлена" << 0;
+    QTest::newRow("back while stopped") << QStringList{"BtnBack"} << "Stopped" << "Остановлена" << 0;
+    QTest::newRow("play") << QStringList{"BtnPlay"} << "Flying" << "Летит" << 1;
+    QTest::newRow("play twice") << QStringList{"BtnPlay", "BtnPlay"} << "Flying" << "Летит" << 1;
+    QTest::newRow("fast") << QStringList{"BtnPlay1"} << "Flying fast" << "Летит быстро" << 1;
+    QTest::newRow("back while flying") << QStringList{"BtnPlay", "BtnBack"} << "Flying" << "Летит" << 1;
+    QTest::newRow("play after fast") << QStringList{"BtnPlay1", "BtnPlay"} << "Flying" << "Летит" << 2;
+    QTest::newRow("fast after play") << QStringList{"BtnPlay", "BtnPlay1"} << "Flying fast"
+                                     << "Летит быстро" << 2;
+    QTest::newRow("stop after fast") << QStringList{"BtnPlay1", "BtnStop"} << "Stopped"
+                                     << "Остановлена" << 2;
+    QTest::newRow("stop twice") << QStringList{"BtnPlay", "BtnStop", "BtnStop"} << "Stopped"
+                                << "Остановлена" << 2;
 }
 
-void TestAccessibility::sceneDescribesTheFlight()
+// What the window says it does, what the scene's description and the status
+// bar's label say, and how often the window tells of a change: the same
+// state everywhere, and a change only when there is one.
+void TestAccessibility::flightIsTold()
 {
     QFETCH(QStringList, clicks);
-    QFETCH(QString, description);
+    QFETCH(QString, flight);
+    QFETCH(int, changes);
 
+    QSignalSpy told(m_window.get(), &TFrmAnim::FlightChanged);
     for (const QString &button : clicks)
         control<QPushButton>(*m_window, qPrintable(button))->click();
-    QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), description);
+    QCOMPARE(m_window->Flight(), flight);
+    QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), flight);
+    QCOMPARE(::statusBar(*m_window).label->text(QAccessible::Name), flight);
+    QCOMPARE(told.count(), changes);
+}
+
+void TestAccessibility::flightIsToldInRussian()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, russian);
+
+    const InRussian inRussian(m_window);
+    QVERIFY(inRussian.installed());
+    for (const QString &button : clicks)
+        control<QPushButton>(*m_window, qPrintable(button))->click();
+    QCOMPARE(m_window->Flight(), russian);
+    QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), russian);
+    QCOMPARE(::statusBar(*m_window).label->text(QAccessible::Name), russian);
+}
+
+// English is the sources' own language; a language without a translation
+// gets it too. Russian is found by its language, whatever the country.
+void TestAccessibility::translationByLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("translated");
+
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << false;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << false;
+    QTest::newRow("C") << QLocale::c() << false;
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << true;
+    QTest::newRow("ru_UA") << QLocale(QLocale::Russian, QLocale::Ukraine) << true;
+}
+
+void TestAccessibility::translationByLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, translated);
+
+    QTranslator *translator = installTranslation(*QCoreApplication::instance(), locale);
+    QCOMPARE(bool(translator), translated);
+    m_window = std::make_unique<TFrmAnim>();
+    QCOMPARE(control<QWidget>(*m_window, "BtnPlay")->accessibleName(),
+             translated ? "Пуск" : "Play");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 BUTTERFLY_TEST_MAIN(TestAccessibility)
