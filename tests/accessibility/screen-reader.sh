@@ -16,9 +16,9 @@ work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-# Qt reports to the accessibility bus only when the desktop says a screen
-# reader runs, or when told to always.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" & pid=$!
+# Nothing here says a screen reader runs: the program joins the
+# accessibility bus all the same (src/AccessibilityBus.h).
+"$program" 2>"$work/stderr" & pid=$!
 window=$(await_window)
 [[ -n $window ]] || { fail "the window did not appear"; finish; exit; }
 x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
