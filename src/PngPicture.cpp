@@ -1,12 +1,93 @@
 #include "PngPicture.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 
-QPixmap pngPicture(const QString &fileName)
+#include <system_error>
+
+namespace {
+
+// The preload pngPicture() takes its pictures from, while one lives.
+PngPreload *preload = nullptr;
+
+// In the form in which a pixmap for a 24- or 32-bit screen keeps a picture
+// with transparency, so that the GUI thread only wraps it; a null image when
+// the file does not decode.
+QImage readPng(const QString &fileName)
 {
     // Told the format and not to guess, the reader goes straight to the
     // built-in PNG reader: no plugin claims "png", so none is loaded.
     QImageReader reader(fileName, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImageReader(&reader);
+    QImage image = reader.read();
+    if (!image.isNull())
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+// Qt lists the image-format plugins the first time any picture is read,
+// from the plugin folders QCoreApplication keeps; the application object
+// resets those folders, unlocked, while it starts. Listed here, on the main
+// thread before the decoding thread starts, the plugins are known already
+// when that thread reads, and it never touches the folders. (An empty
+// buffer: the reader opens it, looks the format up, and reads nothing.)
+void listImagePlugins()
+{
+    QBuffer nothing;
+    QImageReader reader(&nothing, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.canRead();
+}
+
+} // namespace
+
+QPixmap pngPicture(const QString &fileName)
+{
+    if (preload && preload->holds(fileName))
+        return QPixmap::fromImage(preload->take(fileName));
+    return QPixmap::fromImage(readPng(fileName));
+}
+
+PngPreload::PngPreload(const QString &folder)
+{
+    listImagePlugins();
+    try {
+        m_decoding = std::async(std::launch::async, [folder] {
+            QHash<QString, QImage> pictures;
+            const QDir files(folder, QStringLiteral("*.png"), QDir::Name, QDir::Files);
+            for (const QString &name : files.entryList())
+                pictures.insert(files.filePath(name), readPng(files.filePath(name)));
+            return pictures;
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: pngPicture() decodes each picture itself.
+        return;
+    }
+    preload = this;
+}
+
+PngPreload::~PngPreload()
+{
+    if (preload == this)
+        preload = nullptr;
+    if (m_decoding.valid())
+        m_decoding.wait();
+}
+
+QHash<QString, QImage> &PngPreload::pictures()
+{
+    if (m_decoding.valid())
+        m_pictures = m_decoding.get();
+    return m_pictures;
+}
+
+bool PngPreload::holds(const QString &fileName)
+{
+    return pictures().contains(fileName);
+}
+
+QImage PngPreload::take(const QString &fileName)
+{
+    return pictures().take(fileName);
 }

@@ -1,11 +1,14 @@
 #include "AccessibilityBus.h"
+#include "PngPicture.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 int main(int, char **)
 {
-    // Before Qt starts: a screen reader may come later (AccessibilityBus.h).
+    // Both before Qt starts: a screen reader may come later, and the
+    // window's frames decode while Qt starts (see their headers).
     stayOnAccessibilityBus();
+    PngPreload frames(QStringLiteral(":/frames"));
     TApplication Application;
     Application.CreateForm(FrmAnim);
     return Application.Run();

@@ -3,6 +3,7 @@
 // without ever showing the window.
 
 #include "ChildProcess.h"
+#include "PngPicture.h"
 #include "ReportAnswer.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -11,8 +12,11 @@
 
 namespace {
 
+// The program's own start-up: the frames decode on their own thread while
+// the application object is made.
 int childMain(const QString &choice)
 {
+    PngPreload frames(QStringLiteral(":/frames"));
     TApplication Application;
     answerReport(choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok);
     Application.CreateForm(FrmAnim);
