@@ -7,7 +7,7 @@ X server as a user types them, and the test compares what Orca says after
 each key with what a user must hear, line for line, and what it shows on
 the braille line after each change of the flight.
 
-Run it through tools/with-x11 and with-at-spi:
+Run it through tools/with-x11 and tools/with-at-spi:
     orca_session.py PROGRAM first|late [en|ru]
 first: Orca runs before the program starts; late: Orca starts 2 s after
 the program, and is started again once more (the program must be found by

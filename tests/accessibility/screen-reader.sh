@@ -4,7 +4,7 @@
 # scene announces and the butterfly's flight on screen (screen_reader.py).
 # Then the window is closed as a user closes it: the program ends with
 # status 0 and no sanitizer report. Run it through tools/with-x11 and
-# with-at-spi.
+# tools/with-at-spi.
 # Usage: screen-reader.sh path/to/butterfly
 set -uo pipefail
 here=$(dirname "$0")
@@ -33,10 +33,12 @@ failures=$((failures + $(grep -c '^FAIL:' "$work/client.log")))
 ((client == 0)) || grep -q '^FAIL:' "$work/client.log" \
   || fail "the AT-SPI client ended with status $client"
 
+# A sanitized program's exit (LeakSanitizer's scan) can take many seconds
+# on a loaded machine.
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+for _ in $(seq 6000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
 if kill -0 "$pid" 2>/dev/null; then
-  fail "still running 5 s after the window was closed"
+  fail "still running 60 s after the window was closed"
 else
   wait "$pid"; status=$? pid=
   ((status == 0)) && pass "closed: status 0" || fail "closed: status $status"
