@@ -52,10 +52,17 @@ stray=$(find "$theme" -name "$icon.*" | grep -vE "/(16x16|32x32|48x48|64x64|128x
 
 # The manual page, compressed, where man finds it (manual-page.sh reads the
 # page itself).
-page=$prefix/share/man/man1/butterfly.1.gz
-whatis=$(lexgrog "$page" 2>&1)
-[[ $whatis == *': "butterfly - '* ]] && pass "share/man/man1/butterfly.1.gz: ${whatis#*: }" \
-  || fail "share/man/man1/butterfly.1.gz: $whatis"
+# man picks the Russian one for a reader whose language is Russian.
+for language in en ru; do
+  page=$(MANPATH=$prefix/share/man man -L "$language" -w butterfly 2>&1)
+  wanted=$prefix/share/man/man1/butterfly.1.gz
+  [[ $language == en ]] || wanted=$prefix/share/man/$language/man1/butterfly.1.gz
+  [[ $page == "$wanted" ]] && pass "man -L $language finds ${page#"$prefix/"}" \
+    || fail "man -L $language finds '$page', not $wanted"
+  whatis=$(lexgrog "$wanted" 2>&1)
+  [[ $whatis == *': "butterfly - '* ]] && pass "${wanted#"$prefix/"}: ${whatis#*: }" \
+    || fail "${wanted#"$prefix/"}: $whatis"
+done
 
 # The metainfo on its own, then with the tree: its launchable entry must be
 # installed beside it.
