@@ -11,6 +11,17 @@ namespace {
 // The preload pngPicture() takes its pictures from, while one lives.
 PngPreload *preload = nullptr;
 
+// On 64-bit Windows libpng's way out of a picture that does not decode, a
+// longjmp, unwinds the stack through the system's exception handling; under
+// Wine that crashed one start in four when it ran on the decoding thread
+// while the GUI thread loaded Qt's plugins, and never on the GUI thread.
+// There the window's pictures are decoded on the GUI thread, as it asks.
+#ifdef Q_OS_WIN
+constexpr bool DecodeAhead = false;
+#else
+constexpr bool DecodeAhead = true;
+#endif
+
 // In the form in which a pixmap for a 24- or 32-bit screen keeps a picture
 // with transparency, so that the GUI thread only wraps it; a null image when
 // the file does not decode.
@@ -51,6 +62,8 @@ QPixmap pngPicture(const QString &fileName)
 
 PngPreload::PngPreload(const QString &folder)
 {
+    if constexpr (!DecodeAhead)
+        return;
     listImagePlugins();
     try {
         m_decoding = std::async(std::launch::async, [folder] {

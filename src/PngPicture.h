@@ -26,7 +26,9 @@ QPixmap pngPicture(const QString &fileName);
 // made on that thread: the pixmaps are made on the GUI thread, as Qt wants.
 //
 // While it lives, pngPicture() takes each of its pictures from it, waiting
-// for the thread if need be; its destructor waits for the thread too.
+// for the thread if need be; its destructor waits for the thread too. On
+// Windows it decodes nothing (see PngPicture.cpp), and pngPicture() decodes
+// each picture itself.
 class PngPreload
 {
 public:
