@@ -38,11 +38,14 @@ QImage readPng(const QString &fileName)
 }
 
 // Qt lists the image-format plugins the first time any picture is read,
-// from the plugin folders QCoreApplication keeps; the application object
-// resets those folders, unlocked, while it starts. Listed here, on the main
-// thread before the decoding thread starts, the plugins are known already
-// when that thread reads, and it never touches the folders. (An empty
-// buffer: the reader opens it, looks the format up, and reads nothing.)
+// from the plugin folders QCoreApplication keeps, and the application object
+// resets those folders, unlocked, early in its start. Listed here, on the
+// GUI thread before the decoding thread starts, the plugins are known when
+// that thread reads, and it never touches the folders. (An empty buffer:
+// the reader opens it, looks the format up, and reads nothing.) Qt's startup
+// functions, which run once the folders are set up, come too late to start
+// the thread from: the application object has connected to the window
+// system by then, and the window waited 1.2 ms for its frames.
 void listImagePlugins()
 {
     QBuffer nothing;
