@@ -1,7 +1,8 @@
 # The Windows program as a zip, `cpack -G ZIP` in the build directory:
 # butterfly.exe with the Qt and compiler runtime DLLs it loads and the two
 # Qt plugins Qt loads at run time, the Windows platform and the style, so
-# that it runs from any folder on a machine without Qt.
+# that it runs from any folder on a machine without Qt; and the licences of
+# all of them (WindowsLicenses.cmake).
 
 # Qt finds its plugins in folders named for their kind beside the executable.
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
@@ -27,6 +28,8 @@ if(MINGW)
     unset(_butterfly_dll_dirs)
     unset(_butterfly_runtime_dirs)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsLicenses.cmake)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME butterfly)
