@@ -38,4 +38,6 @@ set(CPACK_PACKAGE_FILE_NAME butterfly-${PROJECT_VERSION}-win64)
 # Unpacked, the zip gives one folder with the program in it.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
+# The same zip from the same files, whenever and wherever it is packed.
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalizeZip.cmake)
 include(CPack)
