@@ -46,12 +46,12 @@ for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   [[ -f $folder/$plugin ]] && pass "$plugin" || fail "no $plugin"
 done
 
-# Each file's headers, sections and symbols, read once: its imports
+# Each executable's headers, sections and symbols, read once: its imports
 # (lowercase, as Windows looks them up case-insensitively), whether it is
 # stripped, and whether it loads at a random address (with the relocations
 # that takes) with data never executed.
 needed= unstripped= unhardened=
-for file in $(cd "$folder" && find . -type f); do
+for file in $(cd "$folder" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \)); do
   headers=$(x86_64-w64-mingw32-objdump -p -h -t "$folder/$file")
   needed+=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')$'\n'
   grep -q '\.debug_' <<<"$headers" && unstripped+=" $file"
