@@ -2,16 +2,16 @@
 # The manual page butterfly(1) as the build makes it: compressed as Debian
 # wants it, read without a warning by man and groff (as lintian reads it, and
 # the English page on an ASCII terminal), with the whatis entry lexgrog
-# finds, and saying what the program does: no options, the exit status of a
-# failure as the program has it, the environment Qt reads, what screen
-# readers hear, this version. In English, or with "ru" in Russian.
-# Usage: manual-page.sh path/to/butterfly.1.gz path/to/src/TApplication.h version [ru]
+# finds, and saying what the program does: no options, the exit statuses as
+# the program has them, the environment Qt reads, what screen readers hear,
+# this version. In English, or with "ru" in Russian.
+# Usage: manual-page.sh path/to/butterfly.1.gz path/to/src version [ru]
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../checks.sh"
 source "$here/gzip-form.sh"
 
-page=$1 header=$2 version=$3 language=${4:-en}
+page=$1 sources=$2 version=$3 language=${4:-en}
 # The sections' names, the title as the description quotes it, and a state
 # of the flight as screen readers say it.
 if [[ $language == ru ]]; then
@@ -57,10 +57,12 @@ grep -q "$state" <<<"$(section "${names[6]}" | paste -sd ' ')" \
   && pass "screen readers hear the state of the flight, $state" \
   || fail "the page does not say what screen readers hear: $(section "${names[6]}")"
 
-status=$(sed -n 's/.*FailureStatus = \([0-9]*\);.*/\1/p' "$header")
-[[ -n $status ]] || fail "no FailureStatus in $header"
+# The statuses the program's code names (FailureStatus, NoWindowSystemStatus).
+status=$(cat "$sources"/*.h | sed -n 's/.*constexpr int [A-Za-z]*Status = \([0-9]*\);.*/\1/p' \
+  | sort -n | paste -sd ' ')
+[[ -n $status ]] || fail "no exit status constants in $sources"
 statuses=$(section "$exit_status" | grep -xE '[0-9]+( .*)?' | cut -d' ' -f1 | paste -sd ' ')
-[[ $statuses == "0 $status" ]] && pass "exit statuses 0 and $status, FailureStatus" \
+[[ $statuses == "0 $status" ]] && pass "exit statuses 0 $status, as the program has them" \
   || fail "exit statuses '$statuses', the program has 0 and $status"
 for variable in QT_QPA_PLATFORM QT_SCALE_FACTOR LANG; do
   section "$environment" | grep -qw "$variable" && pass "environment: $variable" || fail "environment: no $variable"
