@@ -17,8 +17,9 @@ pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # Nothing here says a screen reader runs: the program joins the
-# accessibility bus all the same (src/AccessibilityBus.h).
-"$program" 2>"$work/stderr" & pid=$!
+# accessibility bus all the same (src/AccessibilityBus.h). In English, the
+# language the names below are in, whatever the locale of the suite's run.
+LANGUAGE= LC_ALL=C.UTF-8 "$program" 2>"$work/stderr" & pid=$!
 window=$(await_window)
 [[ -n $window ]] || { fail "the window did not appear"; finish; exit; }
 x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
