@@ -2,12 +2,17 @@
 # The resources of the built butterfly.exe as Windows reads them (wrestool
 # of icoutils): the icon group MAINICON, which Explorer shows, with its six
 # images largest first, each the picture of its PNG, the 256-pixel one kept
-# as a PNG stream; and the application manifest, resource 1 of type 24.
-# Usage: exe-resources.sh path/to/butterfly.exe path/to/resources
+# as a PNG stream; the application manifest, resource 1 of type 24; and the
+# version resource, read under Wine through GetFileVersionInfoW and
+# VerQueryValueW (version_info.exe): the version's numbers and strings, the
+# program's name, its makers and the licence's copyright line, in UTF-16
+# as Windows shows them.
+# Usage: exe-resources.sh path/to/butterfly.exe path/to/resources version wine-run path/to/version_info.exe
+# Needs WINEPREFIX, a prefix made by prepare-prefix.sh.
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 
-exe=$1 resources=$2
+exe=$1 resources=$2 version=$3 wine_run=$4 reader=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -45,6 +50,35 @@ if wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest" 2>"$work/err" &
     || fail "manifest 1 differs from resources/windows/butterfly.manifest"
 else
   fail "no manifest resource 1: $(cat "$work/err")"
+fi
+
+# Every line as Windows gives it; the strings of a neutral language, in
+# UTF-16 (code page 1200), and nothing else.
+copyright=$(grep -m 1 '^Copyright ' "$resources/../LICENSE")
+expected="FileVersion $version.0
+ProductVersion $version.0
+FileFlags 0x0
+FileOS 0x40004
+FileType 0x1
+Translation 0000 04b0
+CompanyName=The Анимация developers
+FileDescription=Анимация
+FileVersion=$version
+InternalName=butterfly
+LegalCopyright=$copyright
+OriginalFilename=butterfly.exe
+ProductName=Анимация
+ProductVersion=$version"
+if info=$("$wine_run" "$reader" "Z:$exe" 2>"$work/err"); then
+  echo "$info" | sed 's/^/  /'
+  if [[ $info == "$expected" ]]; then
+    pass "the version resource as Windows reads it"
+  else
+    fail "the version resource differs from what is expected:"
+    diff <(echo "$expected") <(echo "$info") | sed -n 's/^[<>]/  &/p'
+  fi
+else
+  fail "no version resource: $info $(cat "$work/err")"
 fi
 
 finish
