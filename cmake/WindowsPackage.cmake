@@ -35,4 +35,6 @@ set(CPACK_PACKAGE_FILE_NAME butterfly-${PROJECT_VERSION}-win64)
 # Unpacked, the zip gives one folder with the program in it.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
+# The same program as a per-user installer, `cpack -G NSIS`.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 include(CPack)

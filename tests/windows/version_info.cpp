@@ -5,6 +5,8 @@
 // Usage: version_info file
 // Exit status 1 when the file has no version resource.
 
+#include "ConsoleText.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -12,24 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string utf8(const std::wstring &text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string result(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size, nullptr,
-                        nullptr);
-    return result;
-}
-
-void print(const std::string &line)
-{
-    // Bytes as they are: no conversion of the console's, no CR.
-    DWORD written = 0;
-    const std::string out = line + '\n';
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), DWORD(out.size()), &written, nullptr);
-}
 
 std::string version(DWORD high, DWORD low)
 {
@@ -51,14 +35,14 @@ std::string hex(DWORD value)
 int wmain(int argc, wchar_t **argv)
 {
     if (argc != 2) {
-        print("usage: version_info file");
+        printLine("usage: version_info file");
         return 2;
     }
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(argv[1], &handle);
     std::vector<char> data(size);
     if (size == 0 || !GetFileVersionInfoW(argv[1], 0, size, data.data())) {
-        print("no version resource");
+        printLine("no version resource");
         return 1;
     }
 
@@ -66,11 +50,11 @@ int wmain(int argc, wchar_t **argv)
     UINT length = 0;
     if (VerQueryValueW(data.data(), L"\\", &value, &length) && length >= sizeof(VS_FIXEDFILEINFO)) {
         const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
-        print("FileVersion " + version(fixed->dwFileVersionMS, fixed->dwFileVersionLS));
-        print("ProductVersion " + version(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
-        print("FileFlags " + hex(fixed->dwFileFlags & fixed->dwFileFlagsMask));
-        print("FileOS " + hex(fixed->dwFileOS));
-        print("FileType " + hex(fixed->dwFileType));
+        printLine("FileVersion " + version(fixed->dwFileVersionMS, fixed->dwFileVersionLS));
+        printLine("ProductVersion " + version(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
+        printLine("FileFlags " + hex(fixed->dwFileFlags & fixed->dwFileFlagsMask));
+        printLine("FileOS " + hex(fixed->dwFileOS));
+        printLine("FileType " + hex(fixed->dwFileType));
     }
 
     struct Translation {
@@ -79,7 +63,7 @@ int wmain(int argc, wchar_t **argv)
     };
     if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &value, &length)
         || length < sizeof(Translation)) {
-        print("no translation");
+        printLine("no translation");
         return 1;
     }
     const auto *translations = static_cast<const Translation *>(value);
@@ -87,7 +71,7 @@ int wmain(int argc, wchar_t **argv)
         char text[32];
         std::snprintf(text, sizeof text, "Translation %04x %04x", unsigned(translations[i].language),
                       unsigned(translations[i].codePage));
-        print(text);
+        printLine(text);
     }
 
     wchar_t block[64];
@@ -101,7 +85,7 @@ int wmain(int argc, wchar_t **argv)
             continue;
         // The length counts the closing null, when there is one.
         const auto *text = static_cast<const wchar_t *>(value);
-        print(utf8(name) + "=" + utf8(std::wstring(text, wcsnlen(text, length))));
+        printLine(utf8(name) + "=" + utf8(std::wstring(text, wcsnlen(text, length))));
     }
     return 0;
 }
