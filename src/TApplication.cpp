@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
+#include "WindowSystem.h"
 
 #include <QMessageBox>
 
@@ -16,8 +17,9 @@ char *qtArguments[] = {programName, nullptr};
 } // namespace
 
 TApplication::TApplication()
-    : QApplication(argumentCount, qtArguments)
+    : QApplication(guardWindowSystemStart(argumentCount), qtArguments)
 {
+    windowSystemStarted();
     setApplicationName(QStringLiteral("butterfly"));
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.

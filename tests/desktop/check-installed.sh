@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks an installed tree (a prefix such as /usr or /usr/local) the way a
-# desktop finds the program: its desktop entry, the program the entry starts,
-# the icon the entry names, looked up in the hicolor theme, the manual page,
-# and the AppStream metainfo. Prints PASS/FAIL lines; the status is the number
-# of failures.
+# desktop finds the program: its desktop entry, the program the entry starts
+# (with no RPATH of its own), the icon the entry names, looked up in the
+# hicolor theme, the manual page, and the AppStream metainfo. Prints
+# PASS/FAIL lines; the status is the number of failures.
 # Usage: check-installed.sh prefix
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
@@ -22,6 +22,12 @@ if [[ $? == 0 ]] && ! grep -qE 'error:|warning:' <<<"$report"; then
 else
   fail "desktop-file-validate: $report"
 fi
+
+# The program finds Qt where the system keeps it: no RPATH or RUNPATH of its
+# own, which would load a stray copy first (as $ORIGIN would).
+paths=$(readelf -dW "$prefix/bin/butterfly" 2>&1 | grep -E '\((RPATH|RUNPATH)\)')
+[[ -z $paths ]] && pass "bin/butterfly has no RPATH or RUNPATH (readelf -d)" \
+  || fail "bin/butterfly: $paths"
 
 key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
 program=$(key Exec)

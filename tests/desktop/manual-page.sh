@@ -4,13 +4,13 @@
 # on an ASCII terminal), with the whatis entry lexgrog finds, and saying what
 # the program does: no options, the exit status of a failure as the program
 # has it, the environment Qt reads, this version.
-# Usage: manual-page.sh path/to/butterfly.1.gz path/to/src/TApplication.h version
+# Usage: manual-page.sh path/to/butterfly.1.gz path/to/src version
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../checks.sh"
 source "$here/gzip-form.sh"
 
-page=$1 header=$2 version=$3
+page=$1 sources=$2 version=$3
 [[ -f $page ]] || { echo "FAIL: no $page"; exit 1; }
 problems=$(gzip_form_problems "$page")
 [[ -z $problems ]] && pass "$(basename "$page"): gzip -9n" || fail "$(basename "$page"): $problems"
@@ -37,10 +37,12 @@ done
 grep -q 'titled “Анимация”' <<<"$(section DESCRIPTION)" && pass "the window's title, Анимация" \
   || fail "the description does not give the window's title: $(section DESCRIPTION)"
 
-status=$(sed -n 's/.*FailureStatus = \([0-9]*\);.*/\1/p' "$header")
-[[ -n $status ]] || fail "no FailureStatus in $header"
+# The statuses the program's code names (FailureStatus, NoWindowSystemStatus).
+status=$(cat "$sources"/*.h | sed -n 's/.*constexpr int [A-Za-z]*Status = \([0-9]*\);.*/\1/p' \
+  | sort -n | paste -sd ' ')
+[[ -n $status ]] || fail "no exit status constants in $sources"
 statuses=$(section 'EXIT STATUS' | grep -xE '[0-9]+( .*)?' | cut -d' ' -f1 | paste -sd ' ')
-[[ $statuses == "0 $status" ]] && pass "exit statuses 0 and $status, FailureStatus" \
+[[ $statuses == "0 $status" ]] && pass "exit statuses 0 $status, as the program has them" \
   || fail "exit statuses '$statuses', the program has 0 and $status"
 for variable in QT_QPA_PLATFORM QT_SCALE_FACTOR; do
   section ENVIRONMENT | grep -qw "$variable" && pass "environment: $variable" || fail "environment: no $variable"

@@ -1,0 +1,119 @@
+#include "WindowSystem.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The handler the guard stands in front of: Qt's own, or one installed before.
+QtMessageHandler g_qtHandler = nullptr;
+
+QString variable(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+#ifndef Q_OS_WIN
+// "DISPLAY=:1" for each of the display variables that is set, joined by "or".
+QString displaysSet()
+{
+    QStringList set;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!variable(name).isEmpty())
+            set << QStringLiteral("%1=%2").arg(QLatin1String(name), variable(name));
+    }
+    return set.join(QLatin1String(" or "));
+}
+#endif
+
+// Why no window could be opened, from what the environment asked of Qt and
+// what Qt said (its message names the platforms it has).
+QString reason(const QString &qtMessage)
+{
+    const QString platform = variable("QT_QPA_PLATFORM");
+#ifdef Q_OS_WIN
+    // Windows has one window system, and no display to name.
+    const bool x11 = false;
+    const bool wayland = false;
+#else
+    const bool x11 = platform.startsWith(QLatin1String("xcb"));
+    const bool wayland = platform.startsWith(QLatin1String("wayland"));
+#endif
+    if (!platform.isEmpty() && !x11 && !wayland) {
+        const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
+        const QRegularExpressionMatch match = available.match(qtMessage);
+        QString text = QStringLiteral("the window system that QT_QPA_PLATFORM=%1 names cannot start "
+                                      "here. Unset QT_QPA_PLATFORM, or name one that runs")
+                           .arg(platform);
+        if (match.hasMatch())
+            text += QStringLiteral(" (Qt has: %1)").arg(match.captured(1));
+        return text + QLatin1Char('.');
+    }
+#ifdef Q_OS_WIN
+    return QStringLiteral("Qt cannot start the window system.");
+#else
+    const QString advice = QStringLiteral("Run it in a desktop session, or set DISPLAY (X11) or "
+                                          "WAYLAND_DISPLAY (Wayland)");
+    if (x11 && variable("DISPLAY").isEmpty())
+        return QStringLiteral("QT_QPA_PLATFORM=%1 asks for X11, and DISPLAY is not set. %2.")
+            .arg(platform, advice);
+    if (x11)
+        return QStringLiteral("no X server answers at DISPLAY=%1. %2 to a display that runs.")
+            .arg(variable("DISPLAY"), advice);
+    if (wayland && variable("WAYLAND_DISPLAY").isEmpty())
+        return QStringLiteral("QT_QPA_PLATFORM=%1 asks for Wayland, and no compositor answers "
+                              "(WAYLAND_DISPLAY is not set). %2.")
+            .arg(platform, advice);
+    if (wayland)
+        return QStringLiteral("no Wayland compositor answers at WAYLAND_DISPLAY=%1. %2 to a "
+                              "display that runs.")
+            .arg(variable("WAYLAND_DISPLAY"), advice);
+    if (displaysSet().isEmpty())
+        return QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set. %1.").arg(advice);
+    return QStringLiteral("no display answers at %1. %2 to a display that runs.")
+        .arg(displaysSet(), advice);
+#endif
+}
+
+void guardingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // Qt's note that a plugin it found did not load says nothing the line
+    // below does not say better.
+    if (type == QtInfoMsg && qstrcmp(context.category, "qt.qpa.plugin") == 0)
+        return;
+    if (type != QtFatalMsg) {
+        g_qtHandler(type, context, message);
+        return;
+    }
+    const QString line = QStringLiteral("butterfly: cannot open its window: %1").arg(reason(message));
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+    // Nothing of the half-made application object is worth tearing down.
+    std::_Exit(NoWindowSystemStatus);
+}
+
+} // namespace
+
+int &guardWindowSystemStart(int &argumentCount)
+{
+#ifdef SIGPIPE
+    // A repaint sent to an X server that has just gone away would raise
+    // SIGPIPE, which kills the program before Qt sees the broken connection
+    // and ends it with NoWindowSystemStatus. Ignored, the write fails instead.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    g_qtHandler = qInstallMessageHandler(guardingHandler);
+    return argumentCount;
+}
+
+void windowSystemStarted()
+{
+    qInstallMessageHandler(g_qtHandler);
+    g_qtHandler = nullptr;
+}
