@@ -190,7 +190,7 @@ if await_program_window; then
   check_flight "$work"
   close_while_flying
 else
-  fail "no window from the shortcut"; cat "$work/stderr"
+  fail "no window from the shortcut"; no_window
 fi
 
 # The uninstaller as Settings runs it, the UninstallString: it starts its

@@ -48,7 +48,7 @@ pass "LogPixels $dpi: a screen of $scale %"
 cd "$work/user/butterfly-$version-win64" || exit 1
 xdotool mousemove 5 5
 start_program ./butterfly.exe
-await_program_window || { echo "FAIL: the window did not appear"; cat "$work/stderr"; exit 1; }
+await_program_window || { echo "FAIL: the window did not appear"; no_window; exit 1; }
 pass "the window opened"
 check_client_area
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)

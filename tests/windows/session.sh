@@ -37,6 +37,14 @@ await_program_window() {
   frame_x=$((x - left)) frame_y=$((y - top))
 }
 
+# What there is instead, when no window showed: whether the program still
+# runs, the windows on the screen, and what it wrote on standard error.
+no_window() {
+  kill -0 "$pid" 2>/dev/null && echo "the program still runs" || echo "the program has ended"
+  echo "windows on the screen: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd '|')"
+  cat "$work/stderr"
+}
+
 # The client area: 387 x 318 logical pixels.
 check_client_area() {
   local expected

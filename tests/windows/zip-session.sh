@@ -78,7 +78,7 @@ done
 cd "$folder" || exit 1
 xdotool mousemove 5 5
 start_program ./butterfly.exe
-await_program_window || { echo "FAIL: the window did not appear"; cat "$work/stderr"; exit 1; }
+await_program_window || { echo "FAIL: the window did not appear"; no_window; exit 1; }
 pass "the window opened"
 check_client_area
 # Wine hands the frame to the window manager, whose frame is not Windows'
