@@ -100,9 +100,9 @@ check_flight() {
     && pass "Stop freezes the butterfly" || fail "the scene still changes after Stop"
   read -r w1 h1 x1 y1 < <(butterfly "$dir/stop1.png")
   box=$(device 90)
-  if near "$w1" $((175 * box / 200)) && near "$h1" $((175 * box / 200)); then
+  if near "$w1" "$(visible 175 "$box")" && near "$h1" "$(visible 175 "$box")"; then
     pass "'>>' brought the butterfly, wings spread, drawn in a box of $box pixels (${w1}x$h1 at $x1,$y1)"
-  elif near "$w1" $((119 * box / 200)) && near "$h1" $((143 * box / 200)); then
+  elif near "$w1" "$(visible 119 "$box")" && near "$h1" "$(visible 143 "$box")"; then
     pass "'>>' brought the butterfly, wings folded, drawn in a box of $box pixels (${w1}x$h1 at $x1,$y1)"
   else
     fail "after '>>', ${w1}x$h1 at $x1,$y1 is no butterfly drawn in a box of $box pixels"
@@ -127,6 +127,10 @@ check_flight() {
 
 # Whether two lengths differ by at most 2 pixels.
 near() { (($1 - $2 <= 2 && $2 - $1 <= 2)); }
+# The pixels that a length of the 200-pixel frame covers once the frame is
+# scaled smoothly to a box of $2 pixels: the part of a pixel at each end
+# shows too.
+visible() { echo $((($1 * $2 + 199) / 200)); }
 
 # Closes the window with Alt+F4 while the butterfly flies; the program
 # started by start_program ends with status 0.
