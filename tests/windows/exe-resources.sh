@@ -20,22 +20,15 @@ listing=$(wrestool -l "$exe" 2>&1) || { echo "FAIL: wrestool -l: $listing"; exit
 grep -q -- "--type=14 --name='MAINICON'" <<<"$listing" && pass "icon group MAINICON" \
   || fail "no icon group MAINICON: $listing"
 
-if wrestool -x --type=14 --name=MAINICON "$exe" -o "$work/main.ico" 2>"$work/err" \
-    && [[ -s $work/main.ico ]]; then
-  images=$(icotool -l "$work/main.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' | paste -sd ' ')
+if differences=$(icon_group_differences "$exe" MAINICON "$resources/icons" "$work"); then
+  images=$(icotool -l "$work/group.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' | paste -sd ' ')
   expected='256x256@32 128x128@32 64x64@32 48x48@32 32x32@32 16x16@32'
   [[ $images == "$expected" ]] && pass "MAINICON holds $images" \
     || fail "MAINICON holds '$images', expected '$expected'"
-  (cd "$work" && icotool -x main.ico)
-  for size in 256 128 64 48 32 16; do
-    image=$(ls "$work"/main_*_${size}x${size}x32.png 2>/dev/null | head -n 1)
-    [[ -n $image ]] || { fail "no $size-pixel image in MAINICON"; continue; }
-    differ=$(compare -metric AE "$image" "$resources/icons/butterfly-$size.png" null: 2>&1)
-    [[ $differ == 0 ]] && pass "its $size-pixel image is butterfly-$size.png" \
-      || fail "its $size-pixel image differs from butterfly-$size.png in $differ pixels"
-  done
+  [[ -z $differences ]] && pass "each image of MAINICON is its butterfly-<size>.png" \
+    || { fail "MAINICON's images:"; sed 's/^/  /' <<<"$differences"; }
 else
-  fail "MAINICON does not extract: $(cat "$work/err")"
+  fail "MAINICON: $differences"
 fi
 
 # The largest image is the group's first, a PNG stream in the icon resource.

@@ -2,7 +2,8 @@
 # The per-user installer as a user meets it, under Wine on an X server with
 # a window manager (the Windows suite runs under tools/with-x11):
 #   - the installer asks for no administrator rights (its manifest runs it
-#     as the user who starts it), and Windows reads its version resource;
+#     as the user who starts it), has the program's icon, and Windows reads
+#     its version resource;
 #   - an older version installs silently; the new one, installed silently
 #     over it, leaves one uninstall entry, its own, and none of the older
 #     version's files;
@@ -84,6 +85,9 @@ old_setup=$work/old/butterfly-$old_version-win64-setup.exe
 wrestool -x --raw --type=24 --name=1 "$setup" 2>/dev/null | grep -q 'requestedExecutionLevel level="asInvoker"' \
   && pass "the installer's manifest asks for no administrator rights" \
   || fail "the installer's manifest does not run it as the user who starts it"
+mkdir "$work/icon"
+differences=$(icon_group_differences "$setup" 103 "$resources/icons" "$work/icon") && [[ -z $differences ]] \
+  && pass "the installer's icon is the program's" || { fail "the installer's icon:"; sed 's/^/  /' <<<"$differences"; }
 copyright=$(grep -m 1 '^Copyright ' "$resources/../LICENSE")
 expected="FileVersion $version.0
 ProductVersion $version.0
