@@ -14,7 +14,7 @@ WINDOWS     ?= ON
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all build run test check-sanitizers check-windows windows bench install clean \
-        deps deps-test deps-bench deps-windows
+        release check-reproducible deps deps-test deps-bench deps-windows
 
 all: build
 
@@ -78,6 +78,20 @@ windows: deps-windows
 check-windows: windows
 	tools/with-x11 ctest --test-dir $(WINDOWS_DIR) --output-on-failure
 
+# dist/: the .deb, the Windows zip and installer, and SHA256SUMS, built afresh
+# in build-release/ so that the same commit gives the same bytes anywhere
+# (tools/release; README, "Releases"). RELEASE_OPTIONS go to CMake, e.g.
+# RELEASE_OPTIONS=-DBUTTERFLY_HOMEPAGE_URL=https://...
+RELEASE_OPTIONS ?=
+release: deps-windows
+	tools/release $(RELEASE_OPTIONS)
+
+# The whole release twice, the second time in another copy of the tree in
+# other surroundings, with a Qt for Windows built anew from source, and the
+# bytes compared (tools/check-reproducible). Leaves dist/ too.
+check-reproducible: deps-windows
+	tools/check-reproducible
+
 # Figures of the window's speed and footprint beside their baselines (bench/run).
 bench: deps-bench
 	$(CMAKE_CONFIGURE)
@@ -88,4 +102,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) build-release dist

@@ -30,5 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform plugin, for running natively on Wayland desktops.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# The same package from the same files, on any file system.
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalizeDeb.cmake)
 
 include(CPack)

@@ -1,7 +1,8 @@
 # The Windows program as a zip, `cpack -G ZIP` in the build directory:
 # butterfly.exe with the Qt and compiler runtime DLLs it loads and the two
 # Qt plugins Qt loads at run time, the Windows platform and the style, so
-# that it runs from any folder on a machine without Qt.
+# that it runs from any folder on a machine without Qt; and the licences of
+# all of them (WindowsLicenses.cmake).
 
 # Qt finds its plugins in folders named for their kind beside the executable.
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
@@ -28,6 +29,8 @@ if(MINGW)
     unset(_butterfly_runtime_dirs)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsLicenses.cmake)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME butterfly)
 set(CPACK_PACKAGE_VENDOR "The Анимация developers")
@@ -35,6 +38,8 @@ set(CPACK_PACKAGE_FILE_NAME butterfly-${PROJECT_VERSION}-win64)
 # Unpacked, the zip gives one folder with the program in it.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
+# The same zip from the same files, whenever and wherever it is packed.
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalizeZip.cmake)
 # The same program as a per-user installer, `cpack -G NSIS`.
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 include(CPack)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows zip as a user meets it, run under Wine on an X server with a
 # window manager (the Windows suite runs under tools/with-x11):
-#   - it holds butterfly.exe, the DLLs it needs and nothing else: every DLL
-#     is imported by another file of the zip, every import is in the zip or
-#     is Windows' own, the two Qt plugins are where Qt looks, all stripped,
-#     all for ASLR and DEP;
+#   - it holds butterfly.exe, the DLLs it needs and their notices, and
+#     nothing else: every DLL is imported by another file of the zip, every
+#     import is in the zip or is Windows' own, the two Qt plugins are where
+#     Qt looks, all stripped, all for ASLR and DEP; the program's licence
+#     and those of Qt and of the MinGW-w64 runtime, with the Debian
+#     packages they come from (licenses.sh);
 #   - unpacked into an empty folder and started with nothing else on its
 #     path, the window opens with its title, its size, its frame by (346,
 #     390) and its empty sky-blue scene, and its title bar shows the
@@ -12,13 +14,13 @@
 #   - ">>" flies the butterfly: 10 pixels right and 5 up a tick, with the
 #     same wing position every other tick; "Stop" freezes it;
 #   - closing the window ends the program with status 0.
-# Usage: zip-session.sh build-directory version path/to/resources/icons
+# Usage: zip-session.sh build-directory version path/to/resources/icons LICENSE qt-prefix compiler
 # Needs WINEPREFIX, a prefix made by prepare-prefix.sh.
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/session.sh"
 
-build=$1 version=$2 icons=$3
+build=$1 version=$2 icons=$3 license=$4 qt=$5 compiler=$6
 work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -35,18 +37,22 @@ mkdir "$work/user"
 folder=$work/user/butterfly-$version-win64
 [[ -f $folder/butterfly.exe ]] && pass "butterfly-$version-win64/butterfly.exe" \
   || { echo "FAIL: no butterfly.exe in the folder: $(cd "$work/user" && find . | sort)"; exit 1; }
-stray=$(cd "$folder" && find . -type f ! -name '*.exe' ! -name '*.dll')
-[[ -z $stray ]] && pass "nothing but the program and DLLs" || fail "stray files: $stray"
+# Besides the program and the DLLs, only their notices.
+out=$("$(dirname "$0")/licenses.sh" "$folder" "$license" "$qt" "$compiler")
+status=$?
+echo "$out"
+passes=$((passes + $(grep -c '^PASS: ' <<<"$out")))
+failures=$((failures + status))
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   [[ -f $folder/$plugin ]] && pass "$plugin" || fail "no $plugin"
 done
 
-# Each file's headers, sections and symbols, read once: its imports
+# Each executable's headers, sections and symbols, read once: its imports
 # (lowercase, as Windows looks them up case-insensitively), whether it is
 # stripped, and whether it loads at a random address (with the relocations
 # that takes) with data never executed.
 needed= unstripped= unhardened=
-for file in $(cd "$folder" && find . -type f); do
+for file in $(cd "$folder" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \)); do
   headers=$(x86_64-w64-mingw32-objdump -p -h -t "$folder/$file")
   needed+=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')$'\n'
   grep -q '\.debug_' <<<"$headers" && unstripped+=" $file"
