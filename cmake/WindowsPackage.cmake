@@ -40,4 +40,6 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 # The same zip from the same files, whenever and wherever it is packed.
 list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalizeZip.cmake)
+# The same program as a per-user installer, `cpack -G NSIS`.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 include(CPack)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QRect>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +43,22 @@ inline QRect changedArea(const QImage &a, const QImage &b)
     return area;
 }
 
+// Where Qt's painter puts a point of logical pixels on a screen of scale
+// ratio: halves round up, so -7.5 is drawn at -7. (QPoint * qreal rounds
+// them away from zero, to -8.)
+inline QPoint devicePoint(QPoint logical, qreal ratio)
+{
+    return {qFloor(logical.x() * ratio + 0.5), qFloor(logical.y() * ratio + 0.5)};
+}
+
+// The device pixels of a rectangle of logical pixels: from where its
+// top-left corner is drawn to where the next one to its bottom right is.
+inline QRect deviceRect(const QRect &logical, qreal ratio)
+{
+    return {devicePoint(logical.topLeft(), ratio),
+            devicePoint(logical.bottomRight() + QPoint(1, 1), ratio) - QPoint(1, 1)};
+}
+
 // The scene with picture drawn unscaled at place (logical pixels), in the
 // scene's device pixels.
 inline QImage drawnAt(const QImage &scene, const QImage &picture, QPoint place)
@@ -49,7 +66,7 @@ inline QImage drawnAt(const QImage &scene, const QImage &picture, QPoint place)
     QImage result = scene;
     const qreal ratio = result.devicePixelRatio();
     result.setDevicePixelRatio(1);
-    QPainter(&result).drawImage(place * ratio, picture);
+    QPainter(&result).drawImage(devicePoint(place, ratio), picture);
     result.setDevicePixelRatio(ratio);
     return result;
 }

@@ -62,3 +62,22 @@ title_bar_purple() {
   import -window root -crop "24x20+$1+$2" +repage png:- \
     | convert - -fx '(r - g > 0.16 && b - g > 0.16) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
 }
+
+# The images of an icon group of a Windows executable against the
+# program's icon: prints a line for each of the six sizes that is missing
+# or differs from its PNG, nothing when all are the PNGs' pictures; fails
+# when the group does not extract.
+# Usage: icon_group_differences file.exe group-name path/to/resources/icons scratch-directory
+icon_group_differences() {
+  local exe=$1 group=$2 icons=$3 dir=$4 size image differ
+  wrestool -x --type=14 --name="$group" "$exe" -o "$dir/group.ico" 2>"$dir/err" && [[ -s $dir/group.ico ]] \
+    || { echo "the group does not extract: $(cat "$dir/err")"; return 1; }
+  (cd "$dir" && icotool -x group.ico)
+  for size in 256 128 64 48 32 16; do
+    image=$(ls "$dir"/group_*_${size}x${size}x32.png 2>/dev/null | head -n 1)
+    [[ -n $image ]] || { echo "no $size-pixel image"; continue; }
+    differ=$(compare -metric AE "$image" "$icons/butterfly-$size.png" null: 2>&1)
+    [[ $differ == 0 ]] || echo "the $size-pixel image differs from butterfly-$size.png in $differ pixels"
+  done
+}
+

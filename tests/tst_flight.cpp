@@ -150,7 +150,7 @@ void TestFlight::tickTable()
         return;
     }
     // Every pixel the butterfly touches lies inside its clipped box...
-    const QRect deviceBox(box.topLeft() * ratio, box.size() * ratio);
+    const QRect deviceBox = deviceRect(box, ratio);
     QVERIFY2(changed.isEmpty() || deviceBox.contains(changed),
              qPrintable(QStringLiteral("drawn at %1,%2 %3x%4")
                             .arg(changed.x()).arg(changed.y())

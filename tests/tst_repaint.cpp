@@ -88,9 +88,7 @@ QImage TestRepaint::onScreen(const QRect &area) const
     const auto *stored = dynamic_cast<const QImage *>(m_window->backingStore()->paintDevice());
     if (!stored)
         return {};
-    const qreal ratio = m_window->devicePixelRatioF();
-    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
-    return stored->copy(pixels).convertToFormat(QImage::Format_RGB32);
+    return stored->copy(deviceRect(area, m_window->devicePixelRatioF())).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage TestRepaint::butterflyOnScreen() const

@@ -1,9 +1,11 @@
 // The Windows resources of the program, compiled on Linux with the MinGW
 // resource compiler and read back: the icon group MAINICON and its six
-// images, and the application manifest.
+// images, the application manifest, and the version resource.
 
 #include "ResourceFile.h"
+#include "VersionResource.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QProcess>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr quint16 RtIcon = 3;
 constexpr quint16 RtGroupIcon = 14;
+constexpr quint16 RtVersion = 16;
 constexpr quint16 RtManifest = 24;
 
 quint16 word(const QByteArray &bytes, qsizetype at)
@@ -52,12 +55,17 @@ private slots:
     void manifestDocument();
     void manifestSetting_data();
     void manifestSetting();
+    void versionNumbers();
+    void versionStrings_data();
+    void versionStrings();
 
 private:
     QByteArray groupEntry(int index) const;
     void readManifest(const QByteArray &manifest);
 
     std::optional<ResourceFile> m_resources;
+    std::optional<VersionResource> m_version;
+    QString m_versionError;
     // The manifest's elements by path, and what reading it found wrong.
     QHash<QString, Element> m_manifest;
     QString m_manifestEncoding;
@@ -79,7 +87,8 @@ void TestWindowsResources::initTestCase()
     const QString res = work.filePath(QStringLiteral("butterfly.res"));
     QProcess compiler;
     compiler.setProcessChannelMode(QProcess::MergedChannels);
-    compiler.start(windres, {QStringLiteral("--preprocessor=") + cpp, QStringLiteral("-O"),
+    compiler.start(windres, {QStringLiteral("--preprocessor=") + cpp,
+                             QStringLiteral("--include-dir=" VERSION_HEADER_DIR), QStringLiteral("-O"),
                              QStringLiteral("res"), QStringLiteral(RESOURCE_SCRIPT),
                              QStringLiteral("-o"), res});
     QVERIFY(compiler.waitForFinished(30000));
@@ -93,6 +102,10 @@ void TestWindowsResources::initTestCase()
     QVERIFY2(m_resources, qPrintable(error));
     if (const auto manifest = m_resources->find(RtManifest, quint16(1)))
         readManifest(*manifest);
+    if (const auto version = m_resources->find(RtVersion, quint16(1)))
+        m_version = VersionResource::parse(*version, m_versionError);
+    else
+        m_versionError = QStringLiteral("no resource 1 of type RT_VERSION");
 }
 
 void TestWindowsResources::iconGroup()
@@ -288,6 +301,68 @@ void TestWindowsResources::manifestSetting()
     QCOMPARE(found.namespaceUri, namespaceUri);
     QVERIFY2(found.attributes.hasAttribute(attribute), qPrintable(QStringLiteral("no ") + attribute));
     QCOMPARE(found.attributes.value(attribute).toString(), value);
+}
+
+// The fixed part: the project's version as four numbers, a released
+// (flagless) program for Windows NT.
+void TestWindowsResources::versionNumbers()
+{
+    QVERIFY2(m_version, qPrintable(m_versionError));
+    const QStringList parts = QStringLiteral(PROGRAM_VERSION).split(u'.');
+    QCOMPARE(parts.size(), 3);
+    const quint32 high = parts[0].toUInt() << 16 | parts[1].toUInt();
+    const quint32 low = parts[2].toUInt() << 16;
+    QCOMPARE(m_version->signature, 0xFEEF04BDu);
+    QCOMPARE(m_version->fileVersionMs, high);
+    QCOMPARE(m_version->fileVersionLs, low);
+    QCOMPARE(m_version->productVersionMs, high);
+    QCOMPARE(m_version->productVersionLs, low);
+    QCOMPARE(m_version->fileFlagsMask, 0x3Fu);
+    QCOMPARE(m_version->fileFlags, 0u);
+    QCOMPARE(m_version->fileOs, 0x40004u);   // VOS_NT_WINDOWS32
+    QCOMPARE(m_version->fileType, 1u);       // VFT_APP
+    // Language neutral, Unicode (code page 1200), for the one table of strings.
+    QCOMPARE(m_version->binaries.value(QStringLiteral("VarFileInfo/Translation")),
+             QByteArray::fromHex("0000b004"));
+}
+
+// The strings, in UTF-16 as Windows shows them: the Cyrillic ones whole.
+void TestWindowsResources::versionStrings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QFile license(QStringLiteral(LICENSE_FILE));
+    QVERIFY(license.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString copyright;
+    while (!license.atEnd() && !copyright.startsWith(QStringLiteral("Copyright ")))
+        copyright = QString::fromUtf8(license.readLine()).trimmed();
+
+    const QString version = QStringLiteral(PROGRAM_VERSION);
+    const QString name = QStringLiteral("Анимация");
+    const struct {
+        const char *key;
+        QString value;
+    } rows[] = {
+        {"FileDescription", name},
+        {"ProductName", name},
+        {"CompanyName", QStringLiteral("The Анимация developers")},
+        {"LegalCopyright", copyright},
+        {"FileVersion", version},
+        {"ProductVersion", version},
+        {"InternalName", QStringLiteral("butterfly")},
+        {"OriginalFilename", QStringLiteral("butterfly.exe")},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.key) << QString::fromLatin1(row.key) << row.value;
+}
+
+void TestWindowsResources::versionStrings()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QVERIFY2(m_version, qPrintable(m_versionError));
+    QCOMPARE(m_version->strings.value(QStringLiteral("StringFileInfo/000004B0/") + key), value);
 }
 
 QTEST_GUILESS_MAIN(TestWindowsResources)

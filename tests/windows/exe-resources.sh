@@ -2,12 +2,17 @@
 # The resources of the built butterfly.exe as Windows reads them (wrestool
 # of icoutils): the icon group MAINICON, which Explorer shows, with its six
 # images largest first, each the picture of its PNG, the 256-pixel one kept
-# as a PNG stream; and the application manifest, resource 1 of type 24.
-# Usage: exe-resources.sh path/to/butterfly.exe path/to/resources
+# as a PNG stream; the application manifest, resource 1 of type 24; and the
+# version resource, read under Wine through GetFileVersionInfoW and
+# VerQueryValueW (version_info.exe): the version's numbers and strings, the
+# program's name, its makers and the licence's copyright line, in UTF-16
+# as Windows shows them.
+# Usage: exe-resources.sh path/to/butterfly.exe path/to/resources version wine-run path/to/version_info.exe
+# Needs WINEPREFIX, a prefix made by prepare-prefix.sh.
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 
-exe=$1 resources=$2
+exe=$1 resources=$2 version=$3 wine_run=$4 reader=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,22 +20,15 @@ listing=$(wrestool -l "$exe" 2>&1) || { echo "FAIL: wrestool -l: $listing"; exit
 grep -q -- "--type=14 --name='MAINICON'" <<<"$listing" && pass "icon group MAINICON" \
   || fail "no icon group MAINICON: $listing"
 
-if wrestool -x --type=14 --name=MAINICON "$exe" -o "$work/main.ico" 2>"$work/err" \
-    && [[ -s $work/main.ico ]]; then
-  images=$(icotool -l "$work/main.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' | paste -sd ' ')
+if differences=$(icon_group_differences "$exe" MAINICON "$resources/icons" "$work"); then
+  images=$(icotool -l "$work/group.ico" | sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2@\3/' | paste -sd ' ')
   expected='256x256@32 128x128@32 64x64@32 48x48@32 32x32@32 16x16@32'
   [[ $images == "$expected" ]] && pass "MAINICON holds $images" \
     || fail "MAINICON holds '$images', expected '$expected'"
-  (cd "$work" && icotool -x main.ico)
-  for size in 256 128 64 48 32 16; do
-    image=$(ls "$work"/main_*_${size}x${size}x32.png 2>/dev/null | head -n 1)
-    [[ -n $image ]] || { fail "no $size-pixel image in MAINICON"; continue; }
-    differ=$(compare -metric AE "$image" "$resources/icons/butterfly-$size.png" null: 2>&1)
-    [[ $differ == 0 ]] && pass "its $size-pixel image is butterfly-$size.png" \
-      || fail "its $size-pixel image differs from butterfly-$size.png in $differ pixels"
-  done
+  [[ -z $differences ]] && pass "each image of MAINICON is its butterfly-<size>.png" \
+    || { fail "MAINICON's images:"; sed 's/^/  /' <<<"$differences"; }
 else
-  fail "MAINICON does not extract: $(cat "$work/err")"
+  fail "MAINICON: $differences"
 fi
 
 # The largest image is the group's first, a PNG stream in the icon resource.
@@ -45,6 +43,35 @@ if wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest" 2>"$work/err" &
     || fail "manifest 1 differs from resources/windows/butterfly.manifest"
 else
   fail "no manifest resource 1: $(cat "$work/err")"
+fi
+
+# Every line as Windows gives it; the strings of a neutral language, in
+# UTF-16 (code page 1200), and nothing else.
+copyright=$(grep -m 1 '^Copyright ' "$resources/../LICENSE")
+expected="FileVersion $version.0
+ProductVersion $version.0
+FileFlags 0x0
+FileOS 0x40004
+FileType 0x1
+Translation 0000 04b0
+CompanyName=The Анимация developers
+FileDescription=Анимация
+FileVersion=$version
+InternalName=butterfly
+LegalCopyright=$copyright
+OriginalFilename=butterfly.exe
+ProductName=Анимация
+ProductVersion=$version"
+if info=$("$wine_run" "$reader" "Z:$exe" 2>"$work/err"); then
+  echo "$info" | sed 's/^/  /'
+  if [[ $info == "$expected" ]]; then
+    pass "the version resource as Windows reads it"
+  else
+    fail "the version resource differs from what is expected:"
+    diff <(echo "$expected") <(echo "$info") | sed -n 's/^[<>]/  &/p'
+  fi
+else
+  fail "no version resource: $info $(cat "$work/err")"
 fi
 
 finish

@@ -18,6 +18,7 @@
 # Needs WINEPREFIX, a prefix made by prepare-prefix.sh.
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/session.sh"
 
 build=$1 version=$2 icons=$3 license=$4 qt=$5 compiler=$6
 work=$(mktemp -d)
@@ -82,22 +83,12 @@ done
 # Started from its folder, with no path to the build's Qt or compiler.
 cd "$folder" || exit 1
 xdotool mousemove 5 5
-env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' \
-  wine ./butterfly.exe 2>"$work/stderr" & pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
-[[ -n $window ]] || { echo "FAIL: the window did not appear"; cat "$work/stderr"; exit 1; }
+start_program ./butterfly.exe
+await_program_window || { echo "FAIL: the window did not appear"; no_window; exit 1; }
 pass "the window opened"
-sleep 0.5
-
-read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-geometry=$(xwininfo -id "$window")
-x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-size=$(sed -n 's/.*Width: *//p' <<<"$geometry")x$(sed -n 's/.*Height: *//p' <<<"$geometry")
-[[ $size == 387x318 ]] && pass "client area 387x318" || fail "client area $size"
+check_client_area
 # Wine hands the frame to the window manager, whose frame is not Windows'
 # own; the corner lands within a few pixels of where Windows puts it.
-frame_x=$((x - left)) frame_y=$((y - top))
 if ((frame_x - 346 <= 8 && 346 - frame_x <= 8 && frame_y - 390 <= 8 && 390 - frame_y <= 8)); then
   pass "frame's top-left corner at $frame_x,$frame_y, by (346, 390)"
 else
@@ -121,62 +112,10 @@ purple=$(title_bar_purple "$frame_x" "$frame_y")
 ((purple > 10)) && pass "the title bar shows the butterfly ($purple purple pixels)" \
   || fail "the title bar shows no butterfly in its corner ($purple purple pixels)"
 
-# The scene's inside, without its one-pixel edge, in screen coordinates.
-scene() { import -window root -crop "368x254+$((x + 9))+$((y + 9))" +repage "$1"; }
-sky='srgb(166,202,240)'
-scene "$work/empty.png"
-colours=$(convert "$work/empty.png" -unique-colors txt:- | grep -c '^[0-9]')
-found=$(convert "$work/empty.png" -format '%[pixel:p{100,100}]' info:)
-[[ $colours == 1 && $found == "$sky" ]] && pass "empty sky-blue scene" \
-  || fail "scene at start: $colours colours, $found"
-
-# The butterfly's box in a scene picture: the bounding box of what is not sky.
-butterfly() {
-  convert "$1" -bordercolor "$sky" -border 1 -fuzz 0 -trim -format '%w %h %X %Y' info: \
-    | awk '{ print $1, $2, $3 - 1, $4 - 1 }'
-}
-click() { xdotool mousemove --window "$window" $(($1 + 37)) $((280 + 12)) click 1; }
-fly() { click "$1"; sleep "$2"; click 288; sleep 0.3; }
-
-fly 112 0.45
-scene "$work/stop1.png"
-sleep 0.4
-scene "$work/again.png"
-[[ $(compare -metric AE "$work/stop1.png" "$work/again.png" null: 2>&1) == 0 ]] \
-  && pass "Stop freezes the butterfly" || fail "the scene still changes after Stop"
-read -r w1 h1 x1 y1 < <(butterfly "$work/stop1.png")
-((w1 > 30 && h1 > 30)) && pass "'>>' brought the butterfly (${w1}x$h1 at $x1,$y1)" \
-  || fail "no butterfly after '>>': ${w1}x$h1"
-
-# Short flights at the normal speed until one ends on the wing position of
-# the first stop: the butterfly is then the same picture, 10k pixels to the
-# right and 5k up after k ticks.
-moved=
-for _ in 1 2 3 4 5 6; do
-  fly 24 0.3
-  scene "$work/stop2.png"
-  read -r w2 h2 x2 y2 < <(butterfly "$work/stop2.png")
-  dx=$((x2 - x1)) dy=$((y1 - y2))
-  if ((w2 == w1 && h2 == h1 && dx > 0 && dx % 10 == 0 && 2 * dy == dx)); then
-    convert "$work/stop1.png" -crop "${w1}x$h1+$x1+$y1" +repage "$work/before.png"
-    convert "$work/stop2.png" -crop "${w2}x$h2+$x2+$y2" +repage "$work/after.png"
-    differ=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
-    [[ $differ == 0 ]] && { moved="$((dx / 10)) ticks: +$dx,-$dy"; break; }
-  fi
-done
-[[ -n $moved ]] && pass "the same butterfly further on after $moved" \
-  || fail "no stop showed the butterfly shifted by 10k,-5k (last ${w2}x$h2 at $x2,$y2)"
+check_empty_scene "$work/empty.png"
+check_flight "$work"
 
 # Closing while it flies.
-click 112
-sleep 0.3
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "still running 6 s after the close"
-else
-  wait "$pid"; status=$?; pid=
-  ((status == 0)) && pass "closed while flying: status 0" || fail "closed while flying: status $status"
-fi
+close_while_flying
 
 finish
