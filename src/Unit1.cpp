@@ -9,16 +9,16 @@ qint32 FrameToggle = 0;
 
 namespace {
 
-// Each speed: Timer1's Interval, and what the window says it is doing. A
-// speed and its words live side by side, so that no one has to work out the
-// one from the other.
-struct SpeedSetting
+// What the window says it is doing at each Interval its buttons give Timer1.
+// A speed and its words live side by side, so that nothing has to work out
+// the one from the other.
+struct Flight
 {
     quint32 interval;
-    const char *flight;
+    const char *words;
 };
 
-constexpr SpeedSetting Speeds[] = {
+constexpr Flight Flights[] = {
     {0, QT_TRANSLATE_NOOP("TFrmAnim", "Stopped")},
     {200, QT_TRANSLATE_NOOP("TFrmAnim", "Flying")},
     {100, QT_TRANSLATE_NOOP("TFrmAnim", "Flying fast")},
@@ -37,37 +37,32 @@ TFrmAnim::TFrmAnim(QWidget *parent)
             throw EInvalidGraphic(
                 QStringLiteral("The picture of %1 cannot be decoded.").arg(frame->objectName()));
     }
+    // The timer tells of real changes only, and before its new ticks start.
+    connect(Timer1, &TTimer::IntervalChanged, this, &TFrmAnim::FlightChanged);
 }
 
 QString TFrmAnim::Flight() const
 {
-    return tr(Speeds[m_speed].flight);
+    for (const auto &flight : Flights) {
+        if (flight.interval == Timer1->Interval())
+            return tr(flight.words);
+    }
+    return QString();
 }
 
 void TFrmAnim::BtnPlayClick()
 {
-    TApplication::Handle([this] { fly(Normal); });
+    TApplication::Handle([this] { Timer1->setInterval(200); });
 }
 
 void TFrmAnim::BtnPlay1Click()
 {
-    TApplication::Handle([this] { fly(Fast); });
+    TApplication::Handle([this] { Timer1->setInterval(100); });
 }
 
 void TFrmAnim::BtnStopClick()
 {
-    TApplication::Handle([this] { fly(Stopped); });
-}
-
-// A press of the button of the current speed changes nothing, as setting
-// the Interval Timer1 already has does not.
-void TFrmAnim::fly(Speed speed)
-{
-    if (speed == m_speed)
-        return;
-    m_speed = speed;
-    emit FlightChanged();
-    Timer1->setInterval(Speeds[speed].interval);
+    TApplication::Handle([this] { Timer1->setInterval(0); });
 }
 
 void TFrmAnim::Timer1Timer()

@@ -11,8 +11,9 @@
 class TFrmAnim : public QWidget, private Ui::TFrmAnim
 {
     Q_OBJECT
-    // What the butterfly is doing, in the user's language: "Stopped",
-    // "Flying" or "Flying fast". Assistive technologies tell it.
+    // What the butterfly is doing at Timer1's Interval, in the user's
+    // language: "Stopped", "Flying" or "Flying fast". Assistive
+    // technologies tell it.
     Q_PROPERTY(QString Flight READ Flight NOTIFY FlightChanged)
 
 public:
@@ -23,7 +24,7 @@ public:
 
 signals:
     // Emitted on each real change of speed and on each stop, before the
-    // timer takes the new speed (so also when it cannot).
+    // timer's new ticks start (so also when they cannot).
     void FlightChanged();
 
 private slots:
@@ -31,14 +32,6 @@ private slots:
     void BtnPlayClick();
     void BtnStopClick();
     void Timer1Timer();
-
-private:
-    // The speeds of the flight, indexes into the table in Unit1.cpp. The
-    // window starts stopped, as Timer1's stored Interval of 0 has it.
-    enum Speed { Stopped, Normal, Fast };
-    void fly(Speed speed);
-
-    Speed m_speed = Stopped;
 };
 
 // The one window, created by the application at start.
