@@ -31,8 +31,28 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/windows/butterfly.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/butterfly.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME butterfly.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# The licence page shows the program's licence.
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The licence page shows the program's licence, and the notice of CMake's
+# template that the installer's own code is made from, as that licence asks
+# of a binary (cmake/nsis/COPYING.CMake). UTF-8 with a byte order mark,
+# without which NSIS reads the Cyrillic in the system's code page.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsText.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/nsis/COPYING.CMake)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/nsis/COPYING.CMake _template_notice)
+string(FIND "${_template_notice}" "Copyright:" _at)
+string(SUBSTRING "${_template_notice}" ${_at} -1 _template_notice)
+windows_text(${PROJECT_BINARY_DIR}/notices/installer-license.txt "${_license}
+-----
+
+This installer's own code is made from CPack's NSIS template, a part of
+CMake:
+
+${_template_notice}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/notices/installer-license.txt)
+unset(_license)
+unset(_template_notice)
+unset(_at)
 # "Run Анимация" on the last page.
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN butterfly.exe)
