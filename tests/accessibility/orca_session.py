@@ -211,6 +211,10 @@ def key(name):
     return lambda: subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
+def xdotool(*arguments):
+    return lambda: subprocess.run(["xdotool", *arguments], check=True)
+
+
 def await_window():
     found = subprocess.run(["timeout", "20", "xdotool", "search", "--sync", "--onlyvisible",
                             "--name", f"^{WINDOW_TITLE}$"],
@@ -268,6 +272,16 @@ def main():
         name, description = buttons[index]
         return [f"{name} {words['push button']}.", f"{description}."]
 
+    def shift_tab(index):
+        # Shift held until Orca has said it, then Tab: pressed together,
+        # the Tab press cuts Orca's word for Shift off before it is spoken.
+        label = f"Shift+Tab to {buttons[index][0]}"
+        step(f"{label}, Shift pressed", xdotool("keydown", "shift"), [words["shift"]])
+        try:
+            step(label, xdotool("key", "Tab"), focus(index))
+        finally:
+            xdotool("keyup", "shift")()
+
     at_start = [f"{WINDOW_TITLE} {words['frame']}."] + focus(0)
     try:
         if orca_starts == "first":
@@ -285,8 +299,7 @@ def main():
         for index in [1, 2, 3, 0]:
             step(f"Tab to {buttons[index][0]}", key("Tab"), [words["tab"]] + focus(index))
         for index in [3, 2, 1, 0]:
-            step(f"Shift+Tab to {buttons[index][0]}", key("shift+Tab"),
-                 [words["shift"]] + focus(index))
+            shift_tab(index)
 
         # Each button pressed twice with Space: the first press of one that
         # changes the flight says the new state; any other says nothing.
@@ -312,7 +325,7 @@ def main():
             processes.remove(orca)
             check(status == [0], f"Orca ends with status {status[0]}")
             step("Orca starts again", start_orca, [words["on"]] + at_start[:1] + focus(3))
-            step(f"Shift+Tab to {buttons[2][0]}", key("shift+Tab"), [words["shift"]] + focus(2))
+            shift_tab(2)
             step(f"Space on {buttons[2][0]}", key("space"), [words["space"]],
                  quiet=SILENCE_SECONDS)
 
