@@ -11,7 +11,7 @@ if(NOT (UNIX AND NOT APPLE))
 endif()
 
 set(CPACK_PACKAGE_NAME butterfly)
-set(CPACK_PACKAGE_VENDOR "The Анимация developers")
+set(CPACK_PACKAGE_VENDOR "${BUTTERFLY_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${BUTTERFLY_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BUTTERFLY_DEBIAN_MAINTAINER}")
 # Empty by default, and then the package has no Homepage field.

@@ -33,7 +33,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/WindowsLicenses.cmake)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME butterfly)
-set(CPACK_PACKAGE_VENDOR "The Анимация developers")
+set(CPACK_PACKAGE_VENDOR "${BUTTERFLY_VENDOR}")
 set(CPACK_PACKAGE_FILE_NAME butterfly-${PROJECT_VERSION}-win64)
 # Unpacked, the zip gives one folder with the program in it.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
