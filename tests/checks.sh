@@ -4,6 +4,9 @@
 passes=0 failures=0
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The lines in which the text $2 differs from the expected $1, indented:
+# "< " before an expected line that is missing, "> " before one found instead.
+differing_lines() { diff <(echo "$1") <(echo "$2") | sed -n 's/^[<>]/  &/p'; }
 
 # Prints the closing count; succeeds when nothing failed.
 finish() {

@@ -68,7 +68,7 @@ if info=$("$wine_run" "$reader" "Z:$exe" 2>"$work/err"); then
     pass "the version resource as Windows reads it"
   else
     fail "the version resource differs from what is expected:"
-    diff <(echo "$expected") <(echo "$info") | sed -n 's/^[<>]/  &/p'
+    differing_lines "$expected" "$info"
   fi
 else
   fail "no version resource: $info $(cat "$work/err")"

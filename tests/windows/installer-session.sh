@@ -104,7 +104,7 @@ ProductName=Анимация
 ProductVersion=$version"
 info=$("$wine_run" "$version_reader" "Z:$setup" 2>&1)
 [[ $info == "$expected" ]] && pass "the installer's version resource" \
-  || { fail "the installer's version resource:"; diff <(echo "$expected") <(echo "$info") | sed -n 's/^[<>]/  &/p'; }
+  || { fail "the installer's version resource:"; differing_lines "$expected" "$info"; }
 
 # Windows has the uninstall key before anything is installed; Wine makes it
 # with the first entry.
@@ -138,7 +138,7 @@ if [[ $found == "$expected" ]]; then
   done
   [[ -z $differing ]] && pass "installed: $(paste -sd ' ' <<<"$found")" || fail "installed files differ:$differing"
 else
-  fail "installed files:"; diff <(echo "$expected") <(echo "$found") | sed -n 's/^[<>]/  &/p'
+  fail "installed files:"; differing_lines "$expected" "$found"
 fi
 # And nothing else: the folder and the shortcut are all that is new on drive C.
 made=$(comm -13 "$work/before.files" "$work/installed.files" | cut -c 3- \
@@ -165,7 +165,7 @@ expected="[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Unin
 found=$(registry "$uninstall_key\\Butterfly"; registry "$vendor_key")
 found=$(sed -e '/^$/d' -e '/^Windows Registry Editor/d' <<<"$found")
 [[ $found == "$expected" ]] && { pass "in HKCU, the uninstall entry and the installed folder:"; sed 's/^/  /' <<<"$found"; } \
-  || { fail "in HKCU:"; diff <(echo "$expected") <(echo "$found") | sed -n 's/^[<>]/  &/p'; }
+  || { fail "in HKCU:"; differing_lines "$expected" "$found"; }
 # Nothing else: every line that changed belongs to those keys.
 others=$(comm -3 "$work/before.hkcu" "$work/installed.hkcu" | sed 's/^\t//' \
            | grep -v -E -e '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Butterfly\]' \
@@ -181,7 +181,7 @@ WorkingDirectory=$folder_windows
 Icon=$folder_windows\\butterfly.exe,0"
 info=$("$wine_run" "$shortcut_reader" "Z:$WINEPREFIX/$shortcut" 2>&1)
 [[ $info == "$expected" ]] && pass "the Start Menu's Анимация starts butterfly.exe, with its icon" \
-  || { fail "the shortcut:"; diff <(echo "$expected") <(echo "$info") | sed -n 's/^[<>]/  &/p'; }
+  || { fail "the shortcut:"; differing_lines "$expected" "$info"; }
 
 # Started from the shortcut, as from the Start Menu: start /wait ends with
 # the program's status.
