@@ -207,12 +207,15 @@ def stop(process, timeout):
         return process.wait()
 
 
-def key(name):
-    return lambda: subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-
-
 def xdotool(*arguments):
+    """An action that runs xdotool with these arguments."""
     return lambda: subprocess.run(["xdotool", *arguments], check=True)
+
+
+def key(name):
+    """An action that presses a key, or keys together, alone: with no
+    modifier held."""
+    return xdotool("key", "--clearmodifiers", name)
 
 
 def await_window():
@@ -331,7 +334,7 @@ def main():
 
         # The window closed as a user closes it.
         program_process = started["program"]
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=True)
+        key("alt+F4")()
         try:
             status = program_process.wait(EXIT_TIMEOUT)
             check(status == 0, f"the window closed: the program ends with status {status}")

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // The interface of the window or of its control of that name, or none.
@@ -56,15 +58,11 @@ public:
     {
         window = std::make_unique<TFrmAnim>();
     }
-    ~InRussian()
-    {
-        QCoreApplication::removeTranslator(m_translator);
-        delete m_translator;
-    }
-    bool installed() const { return m_translator; }
+    ~InRussian() { QCoreApplication::removeTranslator(m_translator.get()); }
+    bool installed() const { return bool(m_translator); }
 
 private:
-    QTranslator *m_translator;
+    std::unique_ptr<QTranslator> m_translator;
 };
 
 } // namespace
