@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "SaturatingAdd.h"
 #include "TApplication.h"
+#include "ui_Unit1.h"
 
 TFrmAnim *FrmAnim = nullptr;
 qint32 FrameToggle = 0;
@@ -28,23 +29,26 @@ constexpr Flight Flights[] = {
 
 TFrmAnim::TFrmAnim(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::TFrmAnim>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     // A picture that does not decode leaves Qt with a null pixmap and
     // would fly an invisible butterfly.
-    for (const TImage *frame : {Image1, Image2}) {
+    for (const TImage *frame : {ui->Image1, ui->Image2}) {
         if (frame->Picture().isNull())
             throw EInvalidGraphic(
                 QStringLiteral("The picture of %1 cannot be decoded.").arg(frame->objectName()));
     }
     // The timer tells of real changes only, and before its new ticks start.
-    connect(Timer1, &TTimer::IntervalChanged, this, &TFrmAnim::FlightChanged);
+    connect(ui->Timer1, &TTimer::IntervalChanged, this, &TFrmAnim::FlightChanged);
 }
+
+TFrmAnim::~TFrmAnim() = default;
 
 QString TFrmAnim::Flight() const
 {
     for (const auto &flight : Flights) {
-        if (flight.interval == Timer1->Interval())
+        if (flight.interval == ui->Timer1->Interval())
             return tr(flight.words);
     }
     return QString();
@@ -52,27 +56,28 @@ QString TFrmAnim::Flight() const
 
 void TFrmAnim::BtnPlayClick()
 {
-    TApplication::Handle([this] { Timer1->setInterval(200); });
+    TApplication::Handle([this] { ui->Timer1->setInterval(200); });
 }
 
 void TFrmAnim::BtnPlay1Click()
 {
-    TApplication::Handle([this] { Timer1->setInterval(100); });
+    TApplication::Handle([this] { ui->Timer1->setInterval(100); });
 }
 
 void TFrmAnim::BtnStopClick()
 {
-    TApplication::Handle([this] { Timer1->setInterval(0); });
+    TApplication::Handle([this] { ui->Timer1->setInterval(0); });
 }
 
 void TFrmAnim::Timer1Timer()
 {
     if (FrameToggle == 0) {
-        Image3->setPicture(Image1->Picture());
+        ui->Image3->setPicture(ui->Image1->Picture());
         FrameToggle = 1;
     } else {
-        Image3->setPicture(Image2->Picture());
+        ui->Image3->setPicture(ui->Image2->Picture());
         FrameToggle = 0;
     }
-    Image3->moveTo(SaturatingAdd(Image3->Left(), 10), SaturatingAdd(Image3->Top(), -5));
+    ui->Image3->moveTo(SaturatingAdd(ui->Image3->Left(), 10),
+                       SaturatingAdd(ui->Image3->Top(), -5));
 }

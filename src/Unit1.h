@@ -1,14 +1,18 @@
 #ifndef UNIT1_WINDOW_H
 #define UNIT1_WINDOW_H
 
-#include "ui_Unit1.h"
-
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TFrmAnim;
+}
+
 // The animation window. Its controls, their settings and the bindings of the
 // handlers below all come from the window description (Unit1.ui).
-class TFrmAnim : public QWidget, private Ui::TFrmAnim
+class TFrmAnim : public QWidget
 {
     Q_OBJECT
     // What the butterfly is doing at Timer1's Interval, in the user's
@@ -19,6 +23,7 @@ class TFrmAnim : public QWidget, private Ui::TFrmAnim
 public:
     // Throws EInvalidGraphic when a stored frame cannot be decoded.
     explicit TFrmAnim(QWidget *parent = nullptr);
+    ~TFrmAnim() override;
 
     QString Flight() const;
 
@@ -32,6 +37,10 @@ private slots:
     void BtnPlayClick();
     void BtnStopClick();
     void Timer1Timer();
+
+private:
+    // The controls, made from the description; the window owns them.
+    std::unique_ptr<Ui::TFrmAnim> ui;
 };
 
 // The one window, created by the application at start.
