@@ -1,14 +1,8 @@
 #ifndef TTIMER_H
 #define TTIMER_H
 
-#include <QObject>
-
-#ifdef Q_OS_LINUX
-#include "TimerFd.h"
-#include <memory>
-#else
 #include <QBasicTimer>
-#endif
+#include <QObject>
 
 // A periodic timer driven by its Interval alone: 0 means no ticks, any other
 // value a tick every Interval milliseconds on a fixed schedule.
@@ -34,21 +28,14 @@ signals:
     // Emitted before the new ticks start, so also when they cannot.
     void IntervalChanged(quint32 milliseconds);
 
-#ifndef Q_OS_LINUX
 protected:
     void timerEvent(QTimerEvent *event) override;
-#endif
 
 private:
     // Starts the ticks of the current Interval in place of any running ones.
     void restartTicks();
 
-#ifdef Q_OS_LINUX
-    // Qt's own timers wake up to the whole millisecond only.
-    std::unique_ptr<TimerFd> m_ticks;
-#else
     QBasicTimer m_ticks;
-#endif
     quint32 m_interval = 0;
 };
 

@@ -49,6 +49,7 @@ private slots:
     void sameValueKeepsThePeriod();
     void fasterSpeedStartsAFullNewPeriod();
     void ticksKeepTheSchedule();
+    void lateLoopGetsOneTick();
     void failureIsRaisedAndRetried();
     void intervalChangedOnRealChangesOnly();
 };
@@ -142,6 +143,28 @@ void TestTimer::ticksKeepTheSchedule()
     QVERIFY2(last < 50, qPrintable(QStringLiteral("the last tick came %1 ms late").arg(last)));
 }
 
+// A GUI thread busy for two and a half periods gets one tick when it is
+// free again, not one per missed period, and the ticks after it come a
+// period apart.
+void TestTimer::lateLoopGetsOneTick()
+{
+    constexpr double Period = 200;
+    TTimer timer;
+    TickLog log(timer);
+    timer.setInterval(quint32(Period));
+    QThread::msleep(ulong(2.5 * Period));
+
+    while (log.now() < 2.8 * Period)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCOMPARE(log.count(), 1);
+    QVERIFY(log.waitFor(3));
+    timer.setInterval(0);
+    for (int i = 1; i < 3; ++i) {
+        const double gap = log.times[i] - log.times[i - 1];
+        QVERIFY2(gap > Period - 2 && gap < Period + 50, qPrintable(QString::number(gap)));
+    }
+}
+
 // Qt only warns when it cannot register a timer, for example for an object
 // of another thread; the timer raises the failure instead.
 void TestTimer::failureIsRaisedAndRetried()
@@ -152,9 +175,7 @@ void TestTimer::failureIsRaisedAndRetried()
     timer.moveToThread(&elsewhere);
     QSignalSpy changes(&timer, &TTimer::IntervalChanged);
 
-#ifndef Q_OS_LINUX // there the timer refuses before asking Qt
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Timers cannot be started from another thread"));
-#endif
     try {
         timer.setInterval(200);
         QFAIL("no exception");
