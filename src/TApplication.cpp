@@ -3,7 +3,6 @@
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
 #include "Translation.h"
-#include "WindowSystem.h"
 
 #include <QMessageBox>
 
@@ -18,9 +17,8 @@ char *qtArguments[] = {programName, nullptr};
 } // namespace
 
 TApplication::TApplication()
-    : QApplication(guardWindowSystemStart(argumentCount), qtArguments)
+    : QApplication(argumentCount, qtArguments)
 {
-    windowSystemStarted();
     setApplicationName(QStringLiteral("butterfly"));
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.

@@ -100,7 +100,7 @@ void guardingHandler(QtMsgType type, const QMessageLogContext &context, const QS
 
 } // namespace
 
-int &guardWindowSystemStart(int &argumentCount)
+void guardWindowSystemStart()
 {
 #ifdef SIGPIPE
     // A repaint sent to an X server that has just gone away would raise
@@ -109,7 +109,6 @@ int &guardWindowSystemStart(int &argumentCount)
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     g_qtHandler = qInstallMessageHandler(guardingHandler);
-    return argumentCount;
 }
 
 void windowSystemStarted()

@@ -16,13 +16,12 @@
 // When the window system goes away later, Qt ends the program with that
 // status itself, once it notices the broken connection.
 //
-// The application object calls guardWindowSystemStart() just before Qt's
-// construction (it returns its argument, for the base's initialiser) and
-// windowSystemStarted() once it is done.
+// The start-up calls guardWindowSystemStart() just before the application
+// object is made and windowSystemStarted() once it is.
 
 constexpr int NoWindowSystemStatus = 1;
 
-int &guardWindowSystemStart(int &argumentCount);
+void guardWindowSystemStart();
 void windowSystemStarted();
 
 #endif // WINDOWSYSTEM_H

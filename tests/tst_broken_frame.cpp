@@ -3,8 +3,8 @@
 // without ever showing the window.
 
 #include "ChildProcess.h"
-#include "PngPicture.h"
 #include "ReportAnswer.h"
+#include "StartUp.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -12,17 +12,37 @@
 
 namespace {
 
-// The program's own start-up: the frames decode on their own thread while
-// the application object is made.
+// Counts the times the animation window is shown, into `shown`.
+class ShowCounter : public QObject
+{
+public:
+    ShowCounter(int &shown, QObject *parent)
+        : QObject(parent), shown(shown)
+    {
+    }
+    int &shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TFrmAnim *>(watched))
+            ++shown;
+        return false;
+    }
+};
+
+// The program's own start-up, the report answered with `choice`.
 int childMain(const QString &choice)
 {
-    PngPreload frames(QStringLiteral(":/frames"));
-    TApplication Application;
-    answerReport(choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok);
-    Application.CreateForm(FrmAnim);
+    int shown = 0;
+    StartUpHooks hooks;
+    hooks.applicationMade = [&](TApplication &application) {
+        answerReport(choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok);
+        application.installEventFilter(new ShowCounter(shown, &application));
+    };
+    const int status = runProgram(hooks);
     std::printf("window: %s\n", FrmAnim ? "created" : "none");
-    const int status = Application.Run();
-    std::printf("top-level windows: %d\n", int(QApplication::topLevelWidgets().size()));
+    std::printf("window shown: %d times\n", shown);
     return status;
 }
 
@@ -56,7 +76,7 @@ void TestBrokenFrame::startUpFails()
     QVERIFY2(out.contains("report: Анимация | The picture of Image1 cannot be decoded. | OK/Cancel"),
              qPrintable(out));
     QVERIFY2(out.contains("window: none"), qPrintable(out));
-    QVERIFY2(out.contains("top-level windows: 0"), qPrintable(out));
+    QVERIFY2(out.contains("window shown: 0 times"), qPrintable(out));
 }
 
 BUTTERFLY_CHILD_TEST_MAIN(TestBrokenFrame, childMain)

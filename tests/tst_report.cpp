@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "ReportAnswer.h"
+#include "StartUp.h"
 #include "TApplication.h"
 #include "TTimer.h"
 #include "Unit1.h"
@@ -30,24 +31,25 @@ std::unique_ptr<TTimer> withoutTimers(TFrmAnim &window, QThread &nowhere)
 // goes on, a tick of a second timer proves it and closes the window.
 int childMain(const QString &choice)
 {
-    TApplication Application;
-    Application.CreateForm(FrmAnim);
     QThread nowhere;
-    const auto timer = withoutTimers(*FrmAnim, nowhere);
-
-    QTimer::singleShot(0, FrmAnim, [choice, &timer] {
-        answerReport(QMessageBox::StandardButton(
-            choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok));
-        FrmAnim->findChild<QPushButton *>(QStringLiteral("BtnPlay1"))->click();
-        std::printf("interval: %u\n", timer->Interval());
-        std::fflush(stdout);
-        QTimer::singleShot(100, FrmAnim, [] {
-            std::printf("loop goes on\n");
+    std::unique_ptr<TTimer> timer;
+    StartUpHooks hooks;
+    hooks.windowMade = [&](TApplication &, TFrmAnim &window) {
+        timer = withoutTimers(window, nowhere);
+        QTimer::singleShot(0, &window, [choice, &window, &timer] {
+            answerReport(QMessageBox::StandardButton(
+                choice == "cancel" ? QMessageBox::Cancel : QMessageBox::Ok));
+            window.findChild<QPushButton *>(QStringLiteral("BtnPlay1"))->click();
+            std::printf("interval: %u\n", timer->Interval());
             std::fflush(stdout);
-            FrmAnim->close();
+            QTimer::singleShot(100, &window, [&window] {
+                std::printf("loop goes on\n");
+                std::fflush(stdout);
+                window.close();
+            });
         });
-    });
-    return Application.Run();
+    };
+    return runProgram(hooks);
 }
 
 } // namespace

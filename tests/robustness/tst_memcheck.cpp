@@ -1,5 +1,5 @@
 // The program's run under valgrind's memcheck (the flight harness: start,
-// ">>", 50 ticks, close): no invalid access, no use of uninitialised memory
+// ">>", 50 ticks, "Stop", close): no invalid access, no use of uninitialised memory
 // and no definitely lost block in the program's own code. What memcheck
 // reports about the libraries below is printed, not judged.
 
@@ -87,7 +87,7 @@ void TestMemcheck::flightUnderMemcheck()
     const QByteArray output = run.readAllStandardOutput();
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QVERIFY2(run.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("ticks: 50"), output.constData());
+    QVERIFY2(output.contains("ticks: 50\n"), output.constData());
 
     QFile xml(xmlPath);
     QVERIFY(xml.open(QIODevice::ReadOnly));

@@ -1,12 +1,12 @@
 // The program on a real Wayland compositor (run it through
-// tools/with-wayland). Each case starts the program the way main.cpp does in
-// a child process of this test; while its event loop runs, the child checks
+// tools/with-wayland). Each case starts the program with its own start-up
+// (runProgram) in a child process of this test; while its event loop runs, the child checks
 // what the compositor shows (CompositorChecks), then closes the window.
 
 #include "ChildProcess.h"
 #include "CompositorChecks.h"
 #include "Screenshot.h"
-#include "TApplication.h"
+#include "StartUp.h"
 #include "Unit1.h"
 
 #include <QDeadlineTimer>
@@ -15,49 +15,50 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 // Runs the checks named (all when none are) on the first pass of the event
 // loop, then flies again and closes the window the way a close request from
-// the compositor arrives. Returns the program's exit status.
-int runWithChecks(TApplication &application, const QString &label, const QStringList &functions)
+// the compositor arrives.
+void checkOnFirstPass(TFrmAnim &window, const QString &label, const QStringList &functions)
 {
-    CompositorChecks checks(*FrmAnim, QStringLiteral(ICONS_DIR), label);
-    QTimer::singleShot(0, FrmAnim, [&checks, functions] {
+    auto checks = std::make_shared<CompositorChecks>(window, QStringLiteral(ICONS_DIR), label);
+    QTimer::singleShot(0, &window, [checks, functions, &window] {
         const int failed =
-            QTest::qExec(&checks, QStringList{QStringLiteral("compositor-checks")} + functions);
+            QTest::qExec(checks.get(), QStringList{QStringLiteral("compositor-checks")} + functions);
         std::printf("compositor checks: %d failed\n", failed);
-        FrmAnim->findChild<QPushButton *>(QStringLiteral("BtnPlay1"))->click();
+        window.findChild<QPushButton *>(QStringLiteral("BtnPlay1"))->click();
         QTest::qWait(250);
         std::printf("closing while it flies\n");
         std::fflush(stdout);
-        FrmAnim->windowHandle()->close();
+        window.windowHandle()->close();
     });
-    return application.Run();
 }
 
-// "program": the program's start-up, main.cpp's three lines, with all the
-// checks. "first-frame-first": the other outcome of the start-up's race
-// between the window's first frame and the event loop's first pass, which
-// sets the icon: the frame is on the screen before Run() starts the loop.
+// "program": the program's start-up with all the checks.
+// "first-frame-first": the other outcome of the start-up's race between the
+// window's first frame and the event loop's first pass, which sets the
+// icon: the frame is on the screen before the loop starts.
 int childMain(const QString &which)
 {
-    TApplication Application;
-    Application.CreateForm(FrmAnim);
-    if (!FrmAnim)
-        return Application.Run();
-    if (which == QLatin1String("program"))
-        return runWithChecks(Application, which, {});
-
-    FrmAnim->show();
-    const QDeadlineTimer deadline(10000);
-    QString failure;
-    while (locateScene(takeScreenshot(&failure)).size() != QSize(370, 256)
-           && !deadline.hasExpired())
-        QTest::qWait(50);
-    std::printf("first frame: %s\n", FrmAnim->windowHandle()->icon().isNull() ? "no icon" : "icon");
-    return runWithChecks(Application, which, {QStringLiteral("decorationShowsIcon")});
+    StartUpHooks hooks;
+    hooks.windowMade = [which](TApplication &, TFrmAnim &window) {
+        if (which == QLatin1String("program")) {
+            checkOnFirstPass(window, which, {});
+            return;
+        }
+        window.show();
+        const QDeadlineTimer deadline(10000);
+        QString failure;
+        while (locateScene(takeScreenshot(&failure)).size() != QSize(370, 256)
+               && !deadline.hasExpired())
+            QTest::qWait(50);
+        std::printf("first frame: %s\n", window.windowHandle()->icon().isNull() ? "no icon" : "icon");
+        checkOnFirstPass(window, which, {QStringLiteral("decorationShowsIcon")});
+    };
+    return runProgram(hooks);
 }
 
 } // namespace
