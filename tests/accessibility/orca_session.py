@@ -195,11 +195,39 @@ def locale_path(work, locale):
     return folder
 
 
+def in_own_pids(command):
+    """The command in a PID namespace of its own, with its own /proc.
+
+    Orca's launcher refuses to start while any other process named orca
+    runs for the same user (pgrep -u UID -x orca), and `orca --replace`
+    kills them all: another test's Orca, another suite's, or the user's own
+    screen reader. In a namespace of its own, this Orca finds none of them.
+    Without root, the namespace needs a user namespace around it."""
+    prefix = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        prefix[1:1] = ["--user", "--map-current-user"]
+    return prefix + command
+
+
+def namespace_init(process):
+    """The pid of the first process in the namespace that unshare started
+    as `process`, or None: unshare itself passes no signal on."""
+    try:
+        children = Path(f"/proc/{process.pid}/task/{process.pid}/children").read_text().split()
+    except OSError:
+        return None
+    return int(children[0]) if children else None
+
+
 def stop(process, timeout):
     """Ends a process of ours: asks it to stop, then makes it."""
     if process.poll() is not None:
         return process.returncode
-    process.send_signal(signal.SIGTERM)
+    target = namespace_init(process) if process.args[0] == "unshare" else None
+    if target is not None:
+        os.kill(target, signal.SIGTERM)
+    else:
+        process.send_signal(signal.SIGTERM)
     try:
         return process.wait(timeout)
     except subprocess.TimeoutExpired:
@@ -252,8 +280,10 @@ def main():
     started = {}
 
     def start_orca():
-        orca = subprocess.Popen(["orca", "--user-prefs", str(work / "orca")], env=env,
-                                stdout=subprocess.DEVNULL, stderr=open(work / "orca.err", "a"))
+        # Orca says why it does not start on its standard output.
+        orca = subprocess.Popen(in_own_pids(["orca", "--user-prefs", str(work / "orca")]),
+                                env=env, stdout=open(work / "orca.out", "a"),
+                                stderr=open(work / "orca.err", "a"))
         processes.append(orca)
         started["orca"] = orca
 
@@ -263,9 +293,20 @@ def main():
                                               stderr=open(work / "program.err", "w"))
         processes.append(started["program"])
 
+    def orca_ended():
+        """Why Orca is not running, in one line, or None while it runs."""
+        orca = started.get("orca")
+        if orca is None or orca.poll() is None:
+            return None
+        said = [line for name in ("orca.out", "orca.err")
+                for line in (work / name).read_text(errors="replace").splitlines() if line.strip()]
+        return f"status {orca.returncode}" + (f": {said[-1].strip()}" if said else "")
+
     def step(label, action, expected, quiet=SETTLE_SECONDS, shown=None):
         said = speech.after(action, expected, quiet)
         if not check(said == expected, f"{label}: Orca says {expected} (said {said})"):
+            if orca_ended():
+                check(False, f"Orca is not running ({orca_ended()})")
             raise Unheard()
         lines = braille.new_lines(shown)
         if shown is not None:
@@ -322,7 +363,7 @@ def main():
         if orca_starts == "late":
             # Orca quits and starts again: the program is found anew, with
             # the focus where it was.
-            orca = started["orca"]
+            orca = started.pop("orca")
             status = []
             step("Orca quits", lambda: status.append(stop(orca, 30)), [words["off"]])
             processes.remove(orca)
@@ -353,7 +394,7 @@ def main():
         for line in speech.lines():
             print(f"  {line!r}")
         if failures:
-            for name in ("orca.err", "speechd.log", "program.err"):
+            for name in ("orca.out", "orca.err", "speechd.log", "program.err"):
                 path = work / name
                 if path.exists():
                     print(f"--- {name}:\n{path.read_text(errors='replace')}")
