@@ -2,6 +2,7 @@
 // tick, which frame they show, and how the buttons drive the ticks.
 // Runs at any screen scale (QT_SCALE_FACTOR); expectations follow it.
 
+#include "Animation.h"
 #include "SaturatingAdd.h"
 #include "TestMain.h"
 #include "TImage.h"
@@ -15,20 +16,12 @@
 
 #include <limits>
 
-namespace {
-
-enum class Frame { None, Spread, Folded };
-
-// The scene, Panel1, in logical pixels.
-const QRect Scene(0, 0, 370, 256);
-
-} // namespace
-
 class TestFlight : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -44,6 +37,7 @@ private slots:
     void positionHeldAtTheLimits();
 
 private:
+    void makeWindow();
     void tick() { emit control<TTimer>(*m_window, "Timer1")->OnTimer(); }
     QImage grabScene() const;
     QImage expectedScene(Frame frame, QPoint place) const;
@@ -52,9 +46,29 @@ private:
     QImage m_empty;
 };
 
+// The first tick of the run, before any test has set FrameToggle: the
+// program starts with it at 0, so the wings are spread, at (18, 155).
+void TestFlight::initTestCase()
+{
+    QCOMPARE(FrameToggle, 0);
+    makeWindow();
+    tick();
+    QCOMPARE(FrameToggle, 1);
+    const auto *flying = control<TImage>(*m_window, "Image3");
+    QCOMPARE(QPoint(flying->Left(), flying->Top()), placeAfter(1));
+    QVERIFY(largestDifference(grabScene(), expectedScene(Frame::Spread, placeAfter(1))) <= 2);
+    cleanup();
+}
+
+// Each test starts its own run of the flight.
 void TestFlight::init()
 {
     FrameToggle = 0;
+    makeWindow();
+}
+
+void TestFlight::makeWindow()
+{
     m_window = std::make_unique<TFrmAnim>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -77,8 +91,8 @@ QImage TestFlight::expectedScene(Frame frame, QPoint place) const
 {
     if (frame == Frame::None)
         return m_empty;
-    const char *store = frame == Frame::Spread ? "Image1" : "Image2";
-    return withFrame(m_empty, control<TImage>(*m_window, store)->Picture().toImage(), place);
+    return withFrame(m_empty, control<TImage>(*m_window, storeOf(frame))->Picture().toImage(),
+                     place);
 }
 
 void TestFlight::saturatingAdd_data()
@@ -142,7 +156,7 @@ void TestFlight::tickTable()
 
     const QImage shown = grabScene();
     const qreal ratio = shown.devicePixelRatio();
-    const QRect box = QRect(place, QSize(90, 90)) & Scene;
+    const QRect box = QRect(place, Box) & Scene;
     const QRect changed = changedArea(m_empty, shown);
 
     if (box.isEmpty() || Frame(frame) == Frame::None) {
@@ -157,8 +171,7 @@ void TestFlight::tickTable()
                             .arg(changed.width()).arg(changed.height())));
     // ...and the pixels are those of the expected frame, not the other one.
     const QImage expected = expectedScene(Frame(frame), place);
-    const QImage other = expectedScene(Frame(frame) == Frame::Spread ? Frame::Folded : Frame::Spread,
-                                       place);
+    const QImage other = expectedScene(otherFrame(Frame(frame)), place);
     QVERIFY(largestDifference(shown, expected) <= 2);
     if (largestDifference(expected, other) > 64)
         QVERIFY(largestDifference(shown, other) > 64);
@@ -241,7 +254,7 @@ void TestFlight::stopFreezesAndRestartGoesOn()
     control<QPushButton>(*m_window, "BtnStop")->click();
     const int flown = ticks.count();
     const QPoint stoppedAt(flying->Left(), flying->Top());
-    QCOMPARE(stoppedAt, QPoint(8 + 10 * flown, 160 - 5 * flown));
+    QCOMPARE(stoppedAt, placeAfter(flown));
     const QImage frozen = grabScene();
 
     QTest::qWait(350);
@@ -251,9 +264,9 @@ void TestFlight::stopFreezesAndRestartGoesOn()
     control<QPushButton>(*m_window, "BtnPlay")->click();
     QVERIFY(ticks.wait(1000));
     control<QPushButton>(*m_window, "BtnStop")->click();
-    QCOMPARE(QPoint(flying->Left(), flying->Top()), stoppedAt + QPoint(10, -5));
-    const Frame next = (flown + 1) % 2 ? Frame::Spread : Frame::Folded;
-    QVERIFY(largestDifference(grabScene(), expectedScene(next, stoppedAt + QPoint(10, -5))) <= 2);
+    QCOMPARE(QPoint(flying->Left(), flying->Top()), placeAfter(flown + 1));
+    QVERIFY(largestDifference(grabScene(), expectedScene(frameAfter(flown + 1), placeAfter(flown + 1)))
+            <= 2);
 }
 
 void TestFlight::positionHeldAtTheLimits()

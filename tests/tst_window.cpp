@@ -1,6 +1,7 @@
 // The window as the description builds it: places, captions, fonts, colours,
 // focus order, and the empty scene it opens with.
 
+#include "Animation.h"
 #include "TestMain.h"
 #include "TImage.h"
 #include "TTimer.h"
@@ -138,7 +139,11 @@ void TestWindow::tabOrder()
 {
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const QStringList expected = {"BtnPlay", "BtnPlay1", "BtnBack", "BtnStop", "BtnPlay"};
+    // Round the four and back to the first.
+    QStringList expected;
+    for (const Button &button : Buttons)
+        expected << QString::fromLatin1(button.name);
+    expected << expected.first();
 
     control<QWidget>(*m_window, "BtnPlay")->setFocus();
     QStringList walked = {QApplication::focusWidget()->objectName()};

@@ -27,6 +27,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from window_table import BUTTONS, FLIGHT
+
 # Orca's own words, and the program's, as the user hears them in each
 # language. Orca says a key it echoes with a trailing space.
 LANGUAGES = {
@@ -39,13 +41,6 @@ LANGUAGES = {
         "tab": "tab ",
         "shift": "left shift ",
         "space": "space ",
-        "buttons": [
-            ("Play", "Fly at the normal speed"),
-            ("Fast", "Fly at the fast speed"),
-            ("Back", "Does nothing; the butterfly only flies forward"),
-            ("Stop", "Stop the butterfly where it is"),
-        ],
-        "flight": {"normal": "Flying", "fast": "Flying fast", "stopped": "Stopped"},
     },
     "ru": {
         "locale": "ru_RU.UTF-8",
@@ -56,18 +51,9 @@ LANGUAGES = {
         "tab": "табуляция ",
         "shift": "левый shift ",
         "space": "пробел ",
-        "buttons": [
-            ("Пуск", "Лететь с обычной скоростью"),
-            ("Быстро", "Лететь с большой скоростью"),
-            ("Назад", "Ничего не делает: бабочка летит только вперёд"),
-            ("Стоп", "Остановить бабочку на месте"),
-        ],
-        "flight": {"normal": "Летит", "fast": "Летит быстро", "stopped": "Остановлена"},
     },
 }
 WINDOW_TITLE = "Анимация"
-# The buttons in their Tab order, and the speed each sets (None: none).
-BUTTON_SPEEDS = ["normal", "fast", None, "stopped"]
 # Orca starts this long after the program, in the late case.
 LATE_START_SECONDS = 2
 # How long to wait for what must be said, and for anything more after it: a
@@ -257,7 +243,7 @@ def main():
     program, orca_starts = sys.argv[1], sys.argv[2]
     language = sys.argv[3] if len(sys.argv) > 3 else "en"
     words = LANGUAGES[language]
-    buttons = words["buttons"]
+    buttons = [button[language] for button in BUTTONS]
 
     work = Path(tempfile.mkdtemp())
     home = Path(os.environ["HOME"])
@@ -348,14 +334,14 @@ def main():
         # Each button pressed twice with Space: the first press of one that
         # changes the flight says the new state; any other says nothing.
         speed = "stopped"
-        for index, button_speed in enumerate(BUTTON_SPEEDS):
+        for index, button_speed in enumerate(button["speed"] for button in BUTTONS):
             if index > 0:
                 step(f"Tab to {buttons[index][0]}", key("Tab"), [words["tab"]] + focus(index))
             for press in (1, 2):
                 label = f"Space on {buttons[index][0]} ({press}) while {speed}"
                 if button_speed and button_speed != speed:
                     speed = button_speed
-                    state = words["flight"][speed]
+                    state = FLIGHT[language][speed]
                     step(label, key("space"), [words["space"], f"{state}."], shown=state)
                 else:
                     step(label, key("space"), [words["space"]], quiet=SILENCE_SECONDS)

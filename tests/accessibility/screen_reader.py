@@ -11,6 +11,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from window_table import BUTTON_SIZE, BUTTONS
+
 WINDOW_TITLE = "Анимация"
 BUTTERFLY_SIZE = (90, 90)
 # One tick of the flight moves the butterfly this far on screen.
@@ -31,11 +33,10 @@ EXPECTED_TREE = [
     (0, pyatspi.ROLE_FRAME, WINDOW_TITLE, "", (0, 0), (387, 318)),
     (1, pyatspi.ROLE_PANEL, "Sky", "Stopped", (8, 8), (370, 256)),
     (2, pyatspi.ROLE_IMAGE, "Butterfly", "", (16, 168), BUTTERFLY_SIZE),
-    (1, pyatspi.ROLE_PUSH_BUTTON, "Play", "Fly at the normal speed", (24, 280), (75, 25)),
-    (1, pyatspi.ROLE_PUSH_BUTTON, "Fast", "Fly at the fast speed", (112, 280), (75, 25)),
-    (1, pyatspi.ROLE_PUSH_BUTTON, "Back", "Does nothing; the butterfly only flies forward",
-     (200, 280), (75, 25)),
-    (1, pyatspi.ROLE_PUSH_BUTTON, "Stop", "Stop the butterfly where it is", (288, 280), (75, 25)),
+] + [
+    (1, pyatspi.ROLE_PUSH_BUTTON, *button["en"], button["place"], BUTTON_SIZE)
+    for button in BUTTONS
+] + [
     (1, pyatspi.ROLE_STATUS_BAR, "", "", None, None),
     (2, pyatspi.ROLE_NOTIFICATION, "", "", None, None),
     (3, pyatspi.ROLE_LABEL, "Stopped", "", None, None),

@@ -3,6 +3,7 @@
 // Tab walks the four buttons, Space clicks the focused one, Enter and Escape
 // do nothing, and a burst of clicks leaves the window responsive.
 
+#include "Animation.h"
 #include "TestMain.h"
 #include "TImage.h"
 #include "TTimer.h"
@@ -16,14 +17,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace {
-
-// In the order Tab walks them, with the Interval each click sets ("<" none).
-const char *const ButtonNames[] = {"BtnPlay", "BtnPlay1", "BtnBack", "BtnStop"};
-const std::optional<quint32> ButtonIntervals[] = {200u, 100u, std::nullopt, 0u};
-
-} // namespace
 
 class TestKeyboard : public QObject
 {
@@ -63,8 +56,8 @@ void TestKeyboard::init()
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    for (const char *name : ButtonNames)
-        QVERIFY2(button(QString::fromLatin1(name)), name);
+    for (const Button &each : Buttons)
+        QVERIFY2(button(QString::fromLatin1(each.name)), each.name);
 }
 
 void TestKeyboard::cleanup()
@@ -86,7 +79,7 @@ void TestKeyboard::tabWalksTheButtons()
     QCOMPARE(QApplication::focusWidget(), button(QStringLiteral("BtnPlay")));
 
     // Three times round, so that the walk wraps at both ends.
-    const int count = int(std::size(ButtonNames));
+    const int count = int(std::size(Buttons));
     for (int step = 1; step <= 3 * count; ++step) {
         if (backwards)
             press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -94,11 +87,11 @@ void TestKeyboard::tabWalksTheButtons()
             press(Qt::Key_Tab);
         const int expected = ((backwards ? -step : step) % count + count) % count;
         QWidget *focused = QApplication::focusWidget();
-        QVERIFY2(focused == button(QString::fromLatin1(ButtonNames[expected])),
+        QVERIFY2(focused == button(QString::fromLatin1(Buttons[expected].name)),
                  qPrintable(QStringLiteral("step %1: focus on %2, expected %3")
                                 .arg(step)
                                 .arg(focused ? focused->objectName() : QStringLiteral("nothing"))
-                                .arg(QString::fromLatin1(ButtonNames[expected]))));
+                                .arg(QString::fromLatin1(Buttons[expected].name))));
     }
 }
 
@@ -142,8 +135,8 @@ void TestKeyboard::enterAndEscapeDoNothing_data()
     const std::pair<Qt::Key, const char *> keys[] = {
         {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Escape, "Escape"}};
     for (const auto &[key, keyName] : keys)
-        for (const char *name : ButtonNames)
-            QTest::addRow("%s on %s", keyName, name) << int(key) << QString::fromLatin1(name);
+        for (const Button &each : Buttons)
+            QTest::addRow("%s on %s", keyName, each.name) << int(key) << QString::fromLatin1(each.name);
 }
 
 void TestKeyboard::enterAndEscapeDoNothing()
@@ -153,14 +146,14 @@ void TestKeyboard::enterAndEscapeDoNothing()
     button(QStringLiteral("BtnPlay"))->click();
     button(focused)->setFocus(Qt::TabFocusReason);
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
-    for (const char *name : ButtonNames)
-        clicks.push_back(std::make_unique<QSignalSpy>(button(QString::fromLatin1(name)),
+    for (const Button &each : Buttons)
+        clicks.push_back(std::make_unique<QSignalSpy>(button(QString::fromLatin1(each.name)),
                                                       &QPushButton::clicked));
 
     press(Qt::Key(key));
     QCoreApplication::processEvents();
     for (std::size_t i = 0; i < clicks.size(); ++i)
-        QVERIFY2(clicks[i]->isEmpty(), ButtonNames[i]);
+        QVERIFY2(clicks[i]->isEmpty(), Buttons[i].name);
     QCOMPARE(timer()->Interval(), 200u);
     QVERIFY(m_window->isVisible());
     QCOMPARE(QApplication::focusWidget(), button(focused));
@@ -171,17 +164,17 @@ void TestKeyboard::burstOfClicksLeavesItResponsive()
     constexpr int ClickCount = 600;
     QRandomGenerator random(600);
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
-    for (const char *name : ButtonNames)
-        clicks.push_back(std::make_unique<QSignalSpy>(button(QString::fromLatin1(name)),
+    for (const Button &each : Buttons)
+        clicks.push_back(std::make_unique<QSignalSpy>(button(QString::fromLatin1(each.name)),
                                                       &QPushButton::clicked));
-    std::vector<int> expected(std::size(ButtonNames));
+    std::vector<int> expected(std::size(Buttons));
     quint32 interval = 0;
     for (int i = 0; i < ClickCount; ++i) {
-        const int which = random.bounded(int(std::size(ButtonNames)));
-        QTest::mouseClick(button(QString::fromLatin1(ButtonNames[which])), Qt::LeftButton);
+        const int which = random.bounded(int(std::size(Buttons)));
+        QTest::mouseClick(button(QString::fromLatin1(Buttons[which].name)), Qt::LeftButton);
         QCoreApplication::processEvents();
         ++expected[which];
-        interval = ButtonIntervals[which].value_or(interval);
+        interval = Buttons[which].interval.value_or(interval);
     }
     for (std::size_t i = 0; i < clicks.size(); ++i)
         QCOMPARE(clicks[i]->count(), expected[i]);

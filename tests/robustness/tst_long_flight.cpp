@@ -7,6 +7,7 @@
 // The event loop is never entered during a flight, so the only ticks are the
 // ones the test emits, even while a click has the real timer running.
 
+#include "Animation.h"
 #include "ResidentMemory.h"
 #include "TestMain.h"
 #include "TImage.h"
@@ -37,16 +38,6 @@ namespace {
 
 constexpr qint32 Most = std::numeric_limits<qint32>::max();
 constexpr qint32 Least = std::numeric_limits<qint32>::min();
-
-// A button and the Interval its click sets; none for "<", which changes nothing.
-struct Button
-{
-    const char *name;
-    std::optional<quint32> interval;
-};
-
-const Button Buttons[] = {
-    {"BtnPlay", 200u}, {"BtnPlay1", 100u}, {"BtnBack", std::nullopt}, {"BtnStop", 0u}};
 
 } // namespace
 

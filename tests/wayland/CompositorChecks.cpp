@@ -1,5 +1,6 @@
 #include "CompositorChecks.h"
 
+#include "Animation.h"
 #include "ProtocolLog.h"
 #include "Screenshot.h"
 #include "TImage.h"
@@ -17,10 +18,6 @@
 #include <utility>
 
 namespace {
-
-enum class Frame { None, Spread, Folded };
-
-const QRect Scene(0, 0, 370, 256);
 
 // Where Qt's own decoration (the bradient plugin of qtwayland 6.4) paints
 // the window icon: a 22 x 22 box 5 pixels right of the left margin and 4
@@ -230,10 +227,10 @@ void CompositorChecks::flight()
     QCOMPARE(QPoint(flying->Left(), flying->Top()), place);
 
     const auto picture = [this](Frame shown) {
-        return control<TImage>(m_window, shown == Frame::Spread ? "Image1" : "Image2")
+        return control<TImage>(m_window, storeOf(shown))
             ->Picture().toImage();
     };
-    const bool visible = !(QRect(place, QSize(90, 90)) & Scene).isEmpty();
+    const bool visible = !(QRect(place, Box) & Scene).isEmpty();
     const QImage expected = visible ? withFrame(m_empty, picture(Frame(frame)), place) : m_empty;
     const auto shows = [&](const QImage &screen) {
         return largestDifference(sceneOf(screen), expected) <= 2;
@@ -248,7 +245,7 @@ void CompositorChecks::flight()
                              .arg(keep(QTest::currentDataTag(),
                                        {{"screen", screen}, {"expected", expected}}))));
     if (visible) {
-        const Frame other = Frame(frame) == Frame::Spread ? Frame::Folded : Frame::Spread;
+        const Frame other = otherFrame(Frame(frame));
         const QImage wrong = withFrame(m_empty, picture(other), place);
         if (largestDifference(expected, wrong) > 64)
             QVERIFY2(largestDifference(sceneOf(screen), wrong) > 64, "the other frame shows");
