@@ -13,7 +13,7 @@ CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 WINDOWS     ?= ON
 WINDOWS_DIR ?= build-windows
 
-.PHONY: all build run test check-sanitizers check-windows windows bench install clean \
+.PHONY: all build run test quick check-sanitizers check-windows windows bench install clean \
         release check-reproducible deps deps-test deps-bench deps-windows
 
 all: build
@@ -50,6 +50,15 @@ test: deps-test
 ifeq ($(WINDOWS),ON)
 	$(MAKE) check-windows
 endif
+
+# The quick loop: builds and runs the in-process tests and small checks (ctest
+# label quick), with no package step; `make test` or `make deps-test`
+# installs what they need once. ARGS go to ctest, e.g. ARGS="-R tst_flight".
+ARGS ?=
+quick:
+	$(CMAKE_CONFIGURE)
+	cmake --build $(BUILD_DIR) --parallel
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L quick $(ARGS)
 
 # The whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any report fails the test it comes from.
