@@ -14,7 +14,7 @@ WINDOWS     ?= ON
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all build run test quick check-sanitizers check-windows windows bench install clean \
-        release check-reproducible deps deps-test deps-bench deps-windows
+        release check-reproducible check-debian13 deps deps-test deps-bench deps-windows
 
 all: build
 
@@ -72,6 +72,13 @@ check-sanitizers: deps-test
 	      -DBUTTERFLY_WERROR=$(WERROR) -DBUTTERFLY_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) --parallel
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+
+# The Linux suite and the sanitizer suite in a clean Debian 13 root, made
+# once from this machine's apt sources and kept in ~/.cache/butterfly
+# (tools/debian13; needs root, and asks sudo).
+check-debian13:
+	@tools/install-packages debian13
+	tools/debian13 test WINDOWS=OFF WERROR=$(WERROR)
 
 # The 64-bit Windows program, its tests and build-windows/butterfly-<version>-win64.zip,
 # against a Qt for Windows that tools/qt-windows builds once from Debian's
