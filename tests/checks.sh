@@ -1,6 +1,13 @@
 # Sourced by the test scripts: PASS and FAIL lines, the closing count, and
 # the program's window on the X server, with its icon.
 
+# ImageMagick 7 (Debian 13) keeps convert for the old command lines, but
+# that convert prints a stray line before what -fx computes; its own name for
+# the command is magick. ImageMagick 6 (Debian 12) has only convert.
+if command -v magick >/dev/null; then
+  convert() { magick "$@"; }
+fi
+
 passes=0 failures=0
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
