@@ -69,18 +69,45 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// Tells assistive technologies that the flight has a new state: the scene's
+// description and the status bar's label now say it, and the state is
+// announced wherever the focus is. Screen readers that keep what they have
+// read (Orca 48) learn the label's new name from its event.
+//
+// Where Qt can ask for an announcement (from Qt 6.8), that is the
+// announcement: Orca 48 speaks it as the state alone and flashes it on the
+// braille display, and Windows' screen readers get it as a notification of
+// UI Automation. Before, the notification is shown anew: Orca 43 speaks a
+// notification when it is shown, one in a status bar without its role, as
+// the words of its labels ("Flying."), which it also flashes on the braille
+// display; a change of a name or a description it speaks only for the
+// focused object.
+void tellFlight(QWidget *window, QAccessibleInterface *notification,
+                QAccessibleInterface *label)
+{
+    if (auto *scene = window->findChild<TPanel *>()) {
+        QAccessibleEvent described(scene, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
+    QAccessibleEvent renamed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(notification)
+    QAccessibleAnnouncementEvent announced(window, flightOf(window));
+    QAccessible::updateAccessibility(&announced);
+#else
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#endif
+}
+
 // The window is a frame, as tools looking for a program's windows expect of
 // a top-level window; Qt takes a plain QWidget for a window's client area.
 //
 // Besides its widgets, the window holds a status bar with a notification
-// in it, and in that a label with the state of the flight; the notification
-// is shown anew at each real change. Orca 43 speaks a notification when it
-// is shown, wherever the focus is, and one in a status bar without its role,
-// as the words of its labels alone ("Flying."), which it also flashes on the
-// braille display. A change of a name or a description it only speaks for
-// the focused object, and Qt 6.4 has no event for an announcement of its
-// own. The scene's description tells the state too, for clients that read
-// the scene itself.
+// in it, and in that a label with the state of the flight, told anew at
+// each real change (tellFlight). The scene's description tells the state
+// too, for clients that read the scene itself.
 class WindowAccessible : public QAccessibleWidget
 {
 public:
@@ -97,16 +124,15 @@ public:
                    QAccessible::registerAccessibleInterface(notification),
                    QAccessible::registerAccessibleInterface(label)};
 
+        // Qt may make this interface while the window is still being built,
+        // before its scene exists (Qt 6.8 does, as the first controls are
+        // added): the scene is looked up at each change, not here.
         const auto *animation = qobject_cast<const TFrmAnim *>(window);
-        auto *scene = window->findChild<TPanel *>();
-        if (!animation || !scene)
+        if (!animation)
             return;
-        m_announcing = QObject::connect(animation, &TFrmAnim::FlightChanged, scene,
-                                        [scene, notification] {
-            QAccessibleEvent described(scene, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&described);
-            QAccessibleEvent shown(notification, QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&shown);
+        m_announcing = QObject::connect(animation, &TFrmAnim::FlightChanged, window,
+                                        [window, notification, label] {
+            tellFlight(window, notification, label);
         });
     }
 

@@ -19,6 +19,7 @@ Prints a PASS or FAIL line per check and a closing count; ends with status
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -30,7 +31,8 @@ from pathlib import Path
 from window_table import BUTTONS, FLIGHT
 
 # Orca's own words, and the program's, as the user hears them in each
-# language. Orca says a key it echoes with a trailing space.
+# language, from Orca 43 (Debian 12) on; ORCA_48 holds what Orca 48
+# (Debian 13) says otherwise.
 LANGUAGES = {
     "en": {
         "locale": "en_US.UTF-8",
@@ -38,9 +40,9 @@ LANGUAGES = {
         "off": "Screen reader off.",
         "frame": "frame",
         "push button": "push button",
-        "tab": "tab ",
-        "shift": "left shift ",
-        "space": "space ",
+        "tab": "tab",
+        "shift": "left shift",
+        "space": "space",
     },
     "ru": {
         "locale": "ru_RU.UTF-8",
@@ -48,11 +50,37 @@ LANGUAGES = {
         "off": "Чтение с экрана выключено.",
         "frame": "рамка",
         "push button": "нажимаемая кнопка",
-        "tab": "табуляция ",
-        "shift": "левый shift ",
-        "space": "пробел ",
+        "tab": "табуляция",
+        "shift": "левый shift",
+        "space": "пробел",
     },
 }
+# Orca 43 says a key it echoes with a trailing space, and ends the window's
+# line and each state of the flight with a full stop; Orca 48 does neither,
+# and calls a push button a button.
+ORCA_48 = {
+    "en": {"push button": "button"},
+    "ru": {"push button": "кнопка"},
+}
+
+
+def orca_major():
+    """The major version of the Orca on PATH ("orca 48.1": 48)."""
+    found = re.search(r"(\d+)", subprocess.run(["orca", "--version"], capture_output=True,
+                                                text=True).stdout)
+    return int(found.group(1)) if found else 0
+
+
+def wording(language, major):
+    """What Orca of that major version says in that language: the words,
+    and how it ends a key's echo and a line that is a name alone."""
+    words = dict(LANGUAGES[language])
+    if major >= 48:
+        words.update(ORCA_48[language])
+    words["key end"], words["line end"] = (" ", ".") if major < 48 else ("", "")
+    for key in ("tab", "shift", "space"):
+        words[key] += words["key end"]
+    return words
 WINDOW_TITLE = "Анимация"
 # Orca starts this long after the program, in the late case.
 LATE_START_SECONDS = 2
@@ -242,7 +270,7 @@ def await_window():
 def main():
     program, orca_starts = sys.argv[1], sys.argv[2]
     language = sys.argv[3] if len(sys.argv) > 3 else "en"
-    words = LANGUAGES[language]
+    words = wording(language, orca_major())
     buttons = [button[language] for button in BUTTONS]
 
     work = Path(tempfile.mkdtemp())
@@ -312,7 +340,7 @@ def main():
         finally:
             xdotool("keyup", "shift")()
 
-    at_start = [f"{WINDOW_TITLE} {words['frame']}."] + focus(0)
+    at_start = [f"{WINDOW_TITLE} {words['frame']}{words['line end']}"] + focus(0)
     try:
         if orca_starts == "first":
             step("Orca starts", start_orca, [words["on"]])
@@ -342,7 +370,8 @@ def main():
                 if button_speed and button_speed != speed:
                     speed = button_speed
                     state = FLIGHT[language][speed]
-                    step(label, key("space"), [words["space"], f"{state}."], shown=state)
+                    step(label, key("space"), [words["space"], f"{state}{words['line end']}"],
+                         shown=state)
                 else:
                     step(label, key("space"), [words["space"]], quiet=SILENCE_SECONDS)
 

@@ -22,7 +22,12 @@ TICK_STEP = (10, -5)
 SETTLE_SECONDS = 0.4
 EVENT_TIMEOUT = 10
 DESCRIPTION_CHANGE = "object:property-change:accessible-description"
+NAME_CHANGE = "object:property-change:accessible-name"
 SHOWN_CHANGE = "object:state-changed:showing"
+ANNOUNCEMENT = "object:announcement"
+# From this version of Qt on, the program announces each new state; before,
+# it shows its notification anew.
+ANNOUNCING_QT = (6, 8)
 
 # The window's accessibility tree, depth first: depth, role, name,
 # description, where the object's top-left corner lies in the client area
@@ -191,20 +196,32 @@ def check_tree(frame, client):
 
 class Announcements:
     """What the bus tells of the flight, as a screen reader hears it: the
-    changes of descriptions, and the notifications shown (Orca speaks a
-    notification's labels wherever the focus is)."""
+    changes of descriptions and names, the notifications shown (Orca 43
+    speaks a notification's labels wherever the focus is), and the
+    announcements (which Orca 48 speaks)."""
 
     def __init__(self):
         self.described = []
+        self.renamed = []
         self.shown = []
+        self.announced = []
         pyatspi.Registry.registerEventListener(self._described, DESCRIPTION_CHANGE)
+        pyatspi.Registry.registerEventListener(self._renamed, NAME_CHANGE)
         pyatspi.Registry.registerEventListener(self._shown, SHOWN_CHANGE)
+        pyatspi.Registry.registerEventListener(self._announced, ANNOUNCEMENT)
 
+    # Newer Qt sends the new text with a change; Qt 6.4 sends the object
+    # itself, whose text is then read, as a screen reader would.
     def _described(self, event):
-        # Newer Qt sends the new text with the event; Qt 6.4 sends the object
-        # itself, whose description is then read, as a screen reader would.
         text = event.any_data if isinstance(event.any_data, str) else event.source.description
         self.described.append((event.source, text))
+
+    def _renamed(self, event):
+        text = event.any_data if isinstance(event.any_data, str) else event.source.name
+        self.renamed.append((event.source, text))
+
+    def _announced(self, event):
+        self.announced.append((event.source, str(event.any_data)))
 
     def _shown(self, event):
         source = event.source
@@ -214,8 +231,8 @@ class Announcements:
         self.shown.append((source, labels))
 
     def take(self):
-        heard = (self.described, self.shown)
-        self.described, self.shown = [], []
+        heard = (self.described, self.renamed, self.shown, self.announced)
+        self.described, self.renamed, self.shown, self.announced = [], [], [], []
         return heard
 
 
@@ -256,7 +273,15 @@ def check_flight(butterfly, moving, label):
           f"{label}: the butterfly moves by {TICK_STEP} a tick ({moves})")
 
 
-def check_announcements(frame):
+def qt_version(app):
+    """The version of Qt the program runs with, as it tells the bus."""
+    try:
+        return tuple(int(part) for part in app.get_toolkit_version().split(".")[:2])
+    except (AttributeError, ValueError):
+        return (0, 0)
+
+
+def check_announcements(frame, announcing):
     scene = next(child for child in frame if child.getRole() == pyatspi.ROLE_PANEL)
     notification = next(child for child in frame
                         if child.getRole() == pyatspi.ROLE_STATUS_BAR)[0]
@@ -271,29 +296,42 @@ def check_announcements(frame):
     for number, (button, announced, motion) in enumerate(STEPS, 1):
         label = f"step {number}, '{button}' pressed while {state.lower()}"
         press(buttons[button])
+        told = (lambda: listener.announced) if announcing else (lambda: listener.shown)
         if announced:
-            wait_until(lambda: listener.described and listener.shown, EVENT_TIMEOUT)
+            wait_until(lambda: listener.described and listener.renamed and told(), EVENT_TIMEOUT)
         pump(SETTLE_SECONDS)
-        described, shown = listener.take()
+        described, renamed, shown, spoken = listener.take()
         description = scene.description
         if announced:
             state = announced
             texts = [text for _, text in described]
             check(len(described) == 1 and described[0][0] == scene and texts == [announced],
                   f"{label}: the scene's description changes to \"{announced}\" once ({texts})")
-            labels = [labels for _, labels in shown]
-            check(len(shown) == 1 and shown[0][0] == notification and labels == [[announced]],
-                  f"{label}: the notification \"{announced}\" is shown once ({labels})")
+            names = [text for _, text in renamed]
+            check(len(renamed) == 1 and renamed[0][0] == notification[0] and names == [announced],
+                  f"{label}: the status bar's label is renamed \"{announced}\" once ({names})")
+            if announcing:
+                texts = [text for _, text in spoken]
+                check(len(spoken) == 1 and spoken[0][0] == frame and texts == [announced]
+                      and not shown,
+                      f"{label}: the window announces \"{announced}\" once ({texts}, "
+                      f"{len(shown)} notifications shown)")
+            else:
+                labels = [labels for _, labels in shown]
+                check(len(shown) == 1 and shown[0][0] == notification and labels == [[announced]]
+                      and not spoken,
+                      f"{label}: the notification \"{announced}\" is shown once ({labels}, "
+                      f"{len(spoken)} announcements)")
         else:
-            check(not described and not shown,
-                  f"{label}: nothing announced ({len(described)} + {len(shown)} events)")
+            events = len(described) + len(renamed) + len(shown) + len(spoken)
+            check(events == 0, f"{label}: nothing announced ({events} events)")
         check(description == state, f"{label}: the scene's description is \"{state}\" "
               f"(\"{description}\")")
         check(notification[0].name == state, f"{label}: the status bar's label reads "
               f"\"{state}\" (\"{notification[0].name}\")")
         check_flight(butterfly, motion == "flies", label)
     pump(SETTLE_SECONDS)
-    check(listener.take() == ([], []), "nothing announced after the last step")
+    check(listener.take() == ([], [], [], []), "nothing announced after the last step")
 
 
 def main():
@@ -309,7 +347,9 @@ def main():
                  f"({[f.name for f in frames]})"):
         return 1
     check_tree(frames[0], client)
-    check_announcements(frames[0])
+    version = qt_version(app)
+    check(version > (0, 0), f"the program runs on Qt {'.'.join(map(str, version))}")
+    check_announcements(frames[0], version >= ANNOUNCING_QT)
     return 1 if failures else 0
 
 

@@ -11,10 +11,12 @@ std::optional<ToplevelRequests> lastToplevel(const QString &logPath)
     // Lines like
     //   [time][proto] client 0x55d1 rq xdg_surface@13.get_toplevel(new id xdg_toplevel@14)
     //   [time][proto] client 0x55d1 rq xdg_toplevel@14.set_title("Анимация")
+    // where weston 14 writes the client's process after its address,
+    // "client 0x55d1 (PID 9689) rq ...".
     static const QRegularExpression created(QStringLiteral(
-        R"re(client (\S+) rq xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))re"));
+        R"re(client (\S+)(?: \(PID \d+\))? rq xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))re"));
     static const QRegularExpression request(QStringLiteral(
-        R"re(client (\S+) rq (xdg_toplevel@\d+)\.(set_title|set_app_id)\("(.*)"\)$)re"));
+        R"re(client (\S+)(?: \(PID \d+\))? rq (xdg_toplevel@\d+)\.(set_title|set_app_id)\("(.*)"\)$)re"));
 
     std::optional<ToplevelRequests> toplevel;
     QString client, object;
