@@ -5,6 +5,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +64,14 @@ void TImage::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    // On a screen of fractional scale the box may start half a device pixel
+    // off the grid. Qt 6.8 draws a picture there in bands that round that
+    // half differently, tearing it; drawn from the nearest whole pixel, halves
+    // rounded up, it is one piece, where every Qt puts it.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF whole(std::floor(origin.x() + 0.5), std::floor(origin.y() + 0.5));
+    if (whole != origin)
+        painter.translate((whole - origin) / devicePixelRatioF());
     painter.drawPixmap(0, 0, m_stretch ? scaledPicture() : m_picture);
 }
 
