@@ -15,6 +15,28 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # "< " before an expected line that is missing, "> " before one found instead.
 differing_lines() { diff <(echo "$1") <(echo "$2") | sed -n 's/^[<>]/  &/p'; }
 
+# The errors and warnings appstreamcli validate (or validate-tree, with
+# --tree) finds in an AppStream metainfo file (or an installed tree), one a
+# line, but for the one that is expected: AppStream 1.0 (Debian 13) warns
+# that a desktop application has no home page, and a build configured with
+# none names none (cmake/Addresses.cmake) rather than invent one. Prints
+# nothing when nothing else is found.
+# Usage: appstream_findings [--tree] path
+appstream_findings() {
+  local command=validate path report homepage found
+  [[ $1 == --tree ]] && { command=validate-tree; shift; }
+  path=$1
+  report=$(appstreamcli "$command" --no-net --no-color "$path" 2>&1) && return 0
+  homepage=$(grep -rlE '<url type="homepage">' "$path" 2>/dev/null | head -n 1)
+  found=$(sed -nE 's/^ *([EW]: .*)/\1/p' <<<"$report" \
+    | { if [[ -z $homepage ]]; then grep -vE '^W: [^ ]+: url-homepage-missing$'; else cat; fi; })
+  # A failure that names no error or warning is one too.
+  if [[ -z $found ]] && ! grep -qE '^ *W: [^ ]+: url-homepage-missing$' <<<"$report"; then
+    found=$report
+  fi
+  [[ -z $found ]] || echo "$found"
+}
+
 # Prints the closing count; succeeds when nothing failed.
 finish() {
   echo "$passes passed, $failures failed"

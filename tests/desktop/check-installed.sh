@@ -73,9 +73,11 @@ done
 # The metainfo on its own, then with the tree: its launchable entry must be
 # installed beside it.
 [[ -f $metainfo ]] || { fail "no metainfo $metainfo"; exit "$failures"; }
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) && pass "appstreamcli validate" \
-  || fail "appstreamcli validate: $report"
-report=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) && pass "appstreamcli validate-tree" \
-  || fail "appstreamcli validate-tree: $report"
+found=$(appstream_findings "$metainfo")
+[[ -z $found ]] && pass "appstreamcli validate: no error or warning" \
+  || fail "appstreamcli validate: $found"
+found=$(appstream_findings --tree "$prefix")
+[[ -z $found ]] && pass "appstreamcli validate-tree: no error or warning" \
+  || fail "appstreamcli validate-tree: $found"
 
 exit "$failures"
