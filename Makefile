@@ -63,7 +63,8 @@ quick:
 # The whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any report fails the test it comes from.
 SANITIZE_DIR ?= build-sanitizers
-SANITIZE_ENV  = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+# Whole stacks for every allocation, for the suppressions that name a function.
+SANITIZE_ENV  = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
