@@ -144,8 +144,9 @@ void TestTimer::ticksKeepTheSchedule()
 }
 
 // A GUI thread busy for two and a half periods gets one tick when it is
-// free again, not one per missed period, and the ticks after it come a
-// period apart.
+// free again, not one per missed period. The next comes within a period of
+// it (Qt counts from the late tick on Linux, from the start's schedule on
+// Windows), and the ones after a period apart.
 void TestTimer::lateLoopGetsOneTick()
 {
     constexpr double Period = 200;
@@ -159,10 +160,10 @@ void TestTimer::lateLoopGetsOneTick()
     QCOMPARE(log.count(), 1);
     QVERIFY(log.waitFor(3));
     timer.setInterval(0);
-    for (int i = 1; i < 3; ++i) {
-        const double gap = log.times[i] - log.times[i - 1];
-        QVERIFY2(gap > Period - 2 && gap < Period + 50, qPrintable(QString::number(gap)));
-    }
+    const double next = log.times[1] - log.times[0];
+    QVERIFY2(next > Period / 4 && next < Period + 50, qPrintable(QString::number(next)));
+    const double after = log.times[2] - log.times[1];
+    QVERIFY2(after > Period - 2 && after < Period + 50, qPrintable(QString::number(after)));
 }
 
 // Qt only warns when it cannot register a timer, for example for an object
