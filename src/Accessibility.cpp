@@ -76,8 +76,7 @@ private:
 //
 // Where Qt can ask for an announcement (from Qt 6.8), that is the
 // announcement: Orca 48 speaks it as the state alone and flashes it on the
-// braille display, and Windows' screen readers get it as a notification of
-// UI Automation. Before, the notification is shown anew: Orca 43 speaks a
+// braille display. Before, the notification is shown anew: Orca 43 speaks a
 // notification when it is shown, one in a status bar without its role, as
 // the words of its labels ("Flying."), which it also flashes on the braille
 // display; a change of a name or a description it speaks only for the
