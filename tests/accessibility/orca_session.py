@@ -73,13 +73,13 @@ def orca_major():
 
 def wording(language, major):
     """What Orca of that major version says in that language: the words,
-    and how it ends a key's echo and a line that is a name alone."""
+    keys as it echoes them, and how it ends a line that is a name alone."""
     words = dict(LANGUAGES[language])
     if major >= 48:
         words.update(ORCA_48[language])
-    words["key end"], words["line end"] = (" ", ".") if major < 48 else ("", "")
+    key_end, words["line end"] = (" ", ".") if major < 48 else ("", "")
     for key in ("tab", "shift", "space"):
-        words[key] += words["key end"]
+        words[key] += key_end
     return words
 WINDOW_TITLE = "Анимация"
 # Orca starts this long after the program, in the late case.
@@ -319,8 +319,9 @@ def main():
     def step(label, action, expected, quiet=SETTLE_SECONDS, shown=None):
         said = speech.after(action, expected, quiet)
         if not check(said == expected, f"{label}: Orca says {expected} (said {said})"):
-            if orca_ended():
-                check(False, f"Orca is not running ({orca_ended()})")
+            ended = orca_ended()
+            if ended:
+                check(False, f"Orca is not running ({ended})")
             raise Unheard()
         lines = braille.new_lines(shown)
         if shown is not None:
