@@ -5,8 +5,14 @@
 # all of them (WindowsLicenses.cmake).
 
 # Qt finds its plugins in folders named for their kind beside the executable.
+# The style is Qt's modern Windows style (Qt 6.7 and later), which draws the
+# look of Windows 11, and on Windows 10 that of the Vista style it replaces.
+if(NOT TARGET Qt6::QModernWindowsStylePlugin)
+    message(FATAL_ERROR "The Windows build needs Qt 6.7 or later, with its modern Windows "
+                        "style (Qt6::QModernWindowsStylePlugin); tools/qt-windows builds one")
+endif()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
 
 # The DLLs are found at install time from what the executable and the
 # plugins import (DeployWindowsRuntime.cmake): Qt's own beside Qt, the
@@ -18,11 +24,11 @@ if(MINGW)
     set(_butterfly_dll_dirs $<TARGET_FILE_DIR:Qt6::Core> ${_butterfly_runtime_dirs})
     install(CODE "
         set(BUTTERFLY_EXECUTABLE \"$<TARGET_FILE:butterfly>\")
-        set(BUTTERFLY_MODULES \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>\")
+        set(BUTTERFLY_MODULES \"$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:Qt6::QModernWindowsStylePlugin>\")
         set(BUTTERFLY_DLL_DIRS \"${_butterfly_dll_dirs}\")
         set(BUTTERFLY_OBJDUMP \"${CMAKE_OBJDUMP}\")
         set(BUTTERFLY_STRIP \"${CMAKE_STRIP}\")
-        set(BUTTERFLY_PLUGIN_FILES \"platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>;styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>\")
+        set(BUTTERFLY_PLUGIN_FILES \"platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>;styles/$<TARGET_FILE_NAME:Qt6::QModernWindowsStylePlugin>\")
     ")
     install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/DeployWindowsRuntime.cmake)
     unset(_butterfly_dll_dirs)

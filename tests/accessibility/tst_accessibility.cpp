@@ -2,9 +2,9 @@
 // technology's bridge (AT-SPI on Linux, UI Automation on Windows): roles,
 // names, descriptions, the children of the scene, where the butterfly is,
 // the status bar and the scene's description through the changes of speed,
-// in English and in Russian. Qt tells its bridge of changes only while an
-// assistive technology listens, so the announcements themselves are checked
-// on the AT-SPI bus (screen_reader.py) and by Orca (orca_session.py).
+// and what the window announces of them, in English and in Russian. How the
+// announcements reach a screen reader is checked on the AT-SPI bus
+// (screen_reader.py) and by Orca (orca_session.py).
 
 #include "TestMain.h"
 #include "Translation.h"
@@ -65,6 +65,37 @@ private:
     std::unique_ptr<QTranslator> m_translator;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The words of what the window announces while this lives: its handler
+// stands in for the bridge that Qt hands its accessibility events to (from
+// Qt 6.8 on, whether or not an assistive technology listens).
+class Announcements
+{
+public:
+    Announcements() : m_previous(QAccessible::installUpdateHandler(&record)) { s_heard = &m_heard; }
+    ~Announcements()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        s_heard = nullptr;
+    }
+    Announcements(const Announcements &) = delete;
+    Announcements &operator=(const Announcements &) = delete;
+
+    QStringList heard() const { return m_heard; }
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::Announcement)
+            s_heard->append(static_cast<QAccessibleAnnouncementEvent *>(event)->message());
+    }
+
+    inline static QStringList *s_heard = nullptr;
+    QAccessible::UpdateHandler m_previous;
+    QStringList m_heard;
+};
+#endif
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -86,6 +117,10 @@ private slots:
     void flightIsTold();
     void flightIsToldInRussian_data() { flightIsTold_data(); }
     void flightIsToldInRussian();
+    void flightIsAnnounced_data();
+    void flightIsAnnounced();
+    void flightIsAnnouncedInRussian_data() { flightIsAnnounced_data(); }
+    void flightIsAnnouncedInRussian();
     void translationByLocale_data();
     void translationByLocale();
 
@@ -242,24 +277,28 @@ void TestAccessibility::butterflyFollowsTheFlight()
 void TestAccessibility::flightIsTold_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<QString>("flight");
-    QTest::addColumn<QString>("russian");
-    QTest::addColumn<int>("changes");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("toldInRussian");
 
-    QTest::newRow("at start") << QStringList{} << "Stopped" << "Остановлена" << 0;
-    QTest::newRow("stop while stopped") << QStringList{"BtnStop"} << "Stopped" << "Остановлена" << 0;
-    QTest::newRow("back while stopped") << QStringList{"BtnBack"} << "Stopped" << "Остановлена" << 0;
-    QTest::newRow("play") << QStringList{"BtnPlay"} << "Flying" << "Летит" << 1;
-    QTest::newRow("play twice") << QStringList{"BtnPlay", "BtnPlay"} << "Flying" << "Летит" << 1;
-    QTest::newRow("fast") << QStringList{"BtnPlay1"} << "Flying fast" << "Летит быстро" << 1;
-    QTest::newRow("back while flying") << QStringList{"BtnPlay", "BtnBack"} << "Flying" << "Летит" << 1;
-    QTest::newRow("play after fast") << QStringList{"BtnPlay1", "BtnPlay"} << "Flying" << "Летит" << 2;
-    QTest::newRow("fast after play") << QStringList{"BtnPlay", "BtnPlay1"} << "Flying fast"
-                                     << "Летит быстро" << 2;
-    QTest::newRow("stop after fast") << QStringList{"BtnPlay1", "BtnStop"} << "Stopped"
-                                     << "Остановлена" << 2;
-    QTest::newRow("stop twice") << QStringList{"BtnPlay", "BtnStop", "BtnStop"} << "Stopped"
-                                << "Остановлена" << 2;
+    const QString stopped = "Stopped", flying = "Flying", fast = "Flying fast";
+    const QString stoppedRu = "Остановлена", flyingRu = "Летит", fastRu = "Летит быстро";
+    QTest::newRow("at start") << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("stop while stopped") << QStringList{"BtnStop"} << QStringList{} << QStringList{};
+    QTest::newRow("back while stopped") << QStringList{"BtnBack"} << QStringList{} << QStringList{};
+    QTest::newRow("play") << QStringList{"BtnPlay"} << QStringList{flying} << QStringList{flyingRu};
+    QTest::newRow("play twice") << QStringList{"BtnPlay", "BtnPlay"} << QStringList{flying}
+                                << QStringList{flyingRu};
+    QTest::newRow("fast") << QStringList{"BtnPlay1"} << QStringList{fast} << QStringList{fastRu};
+    QTest::newRow("back while flying") << QStringList{"BtnPlay", "BtnBack"} << QStringList{flying}
+                                       << QStringList{flyingRu};
+    QTest::newRow("play after fast") << QStringList{"BtnPlay1", "BtnPlay"} << QStringList{fast, flying}
+                                     << QStringList{fastRu, flyingRu};
+    QTest::newRow("fast after play") << QStringList{"BtnPlay", "BtnPlay1"} << QStringList{flying, fast}
+                                     << QStringList{flyingRu, fastRu};
+    QTest::newRow("stop after fast") << QStringList{"BtnPlay1", "BtnStop"} << QStringList{fast, stopped}
+                                     << QStringList{fastRu, stoppedRu};
+    QTest::newRow("stop twice") << QStringList{"BtnPlay", "BtnStop", "BtnStop"}
+                                << QStringList{flying, stopped} << QStringList{flyingRu, stoppedRu};
 }
 
 // What the window says it does, what the scene's description and the status
@@ -268,30 +307,75 @@ void TestAccessibility::flightIsTold_data()
 void TestAccessibility::flightIsTold()
 {
     QFETCH(QStringList, clicks);
-    QFETCH(QString, flight);
-    QFETCH(int, changes);
+    QFETCH(QStringList, told);
 
-    QSignalSpy told(m_window.get(), &TFrmAnim::FlightChanged);
+    const QString flight = told.isEmpty() ? "Stopped" : told.last();
+    QSignalSpy changed(m_window.get(), &TFrmAnim::FlightChanged);
     for (const QString &button : clicks)
         control<QPushButton>(*m_window, qPrintable(button))->click();
     QCOMPARE(m_window->Flight(), flight);
     QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), flight);
     QCOMPARE(::statusBar(*m_window).label->text(QAccessible::Name), flight);
-    QCOMPARE(told.count(), changes);
+    QCOMPARE(changed.count(), told.size());
 }
 
 void TestAccessibility::flightIsToldInRussian()
 {
     QFETCH(QStringList, clicks);
-    QFETCH(QString, russian);
+    QFETCH(QStringList, toldInRussian);
 
     const InRussian inRussian(m_window);
     QVERIFY(inRussian.installed());
     for (const QString &button : clicks)
         control<QPushButton>(*m_window, qPrintable(button))->click();
-    QCOMPARE(m_window->Flight(), russian);
-    QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), russian);
-    QCOMPARE(::statusBar(*m_window).label->text(QAccessible::Name), russian);
+    const QString flight = toldInRussian.isEmpty() ? "Остановлена" : toldInRussian.last();
+    QCOMPARE(m_window->Flight(), flight);
+    QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), flight);
+    QCOMPARE(::statusBar(*m_window).label->text(QAccessible::Name), flight);
+}
+
+// What the window hands Qt's bridge to screen readers, in English and in
+// Russian: an announcement of each new state in the label's words (on
+// Windows, UI Automation's notification event), nothing for a press that
+// changes nothing. Before Qt 6.8, which has no announcements, Qt hands its
+// bridge nothing while no assistive technology listens: there the window
+// shows its notification anew, as the AT-SPI bus shows (screen_reader.py).
+void TestAccessibility::flightIsAnnounced_data()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt before 6.8 has no announcements");
+#endif
+    flightIsTold_data();
+}
+
+void TestAccessibility::flightIsAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, told);
+
+    const Announcements announcements;
+    QVERIFY(accessible(*m_window, "FrmAnim"));  // as a screen reader reads the window
+    for (const QString &button : clicks)
+        control<QPushButton>(*m_window, qPrintable(button))->click();
+    QCOMPARE(announcements.heard(), told);
+#endif
+}
+
+void TestAccessibility::flightIsAnnouncedInRussian()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, toldInRussian);
+
+    const InRussian inRussian(m_window);
+    QVERIFY(inRussian.installed());
+    const Announcements announcements;
+    QVERIFY(accessible(*m_window, "FrmAnim"));
+    for (const QString &button : clicks)
+        control<QPushButton>(*m_window, qPrintable(button))->click();
+    QCOMPARE(announcements.heard(), toldInRussian);
+#endif
 }
 
 // English is the sources' own language; a language without a translation

@@ -14,7 +14,7 @@
 #     publisher, icon, uninstaller, size, no Modify or Repair) and the
 #     folder under the vendor's key; nothing in HKLM, nothing outside the
 #     user's profile;
-#   - started from the shortcut, the program opens its window, which flies
+#   - started as the shortcut says, the program opens its window, which flies
 #     the butterfly, and ends with status 0;
 #   - the uninstaller, run as Windows' Settings run it, removes all of it:
 #     the files and folders, the shortcut and the registry keys, the
@@ -183,10 +183,11 @@ info=$("$wine_run" "$shortcut_reader" "Z:$WINEPREFIX/$shortcut" 2>&1)
 [[ $info == "$expected" ]] && pass "the Start Menu's Анимация starts butterfly.exe, with its icon" \
   || { fail "the shortcut:"; differing_lines "$expected" "$info"; }
 
-# Started from the shortcut, as from the Start Menu: start /wait ends with
-# the program's status.
+# Started as the Start Menu starts the shortcut just read: its target in its
+# working folder. start /wait ends with the program's status (Wine 10's
+# start, given the .lnk itself, ends at once with status 4).
 xdotool mousemove 5 5
-start_program start /wait /unix "$WINEPREFIX/$shortcut"
+start_program start /wait /d "$folder_windows" "$folder_windows\\butterfly.exe"
 if await_program_window; then
   pass "the window opened from the shortcut"
   check_client_area
@@ -206,7 +207,9 @@ for _ in $(seq 150); do
   sleep 0.2
 done
 snapshot after
-temporary="[df] users/$user/Temp/~nsu[0-9A-Z]*\.tmp(/Un\.exe)?$"
+# %TEMP% as Wine has it (Wine 8: C:\users\<user>\Temp; Wine 10: ...\AppData\Local\Temp).
+temp=$(WINEDEBUG=-all wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r' | sed 's/^[A-Za-z]:\\//; s/\\/\//g')
+temporary="[df] ${temp}/~nsu[0-9A-Z]*\.tmp(/Un\.exe)?$"
 left=$(comm -3 "$work/before.files" "$work/after.files" | grep -v -E "^$(printf '\t')$temporary")
 copy=$(comm -13 "$work/before.files" "$work/after.files" | grep -E "^$temporary" | cut -c 3- | paste -sd ' ')
 [[ -n $copy ]] && copy=", but for the uninstaller's copy of itself in %TEMP%: $copy"

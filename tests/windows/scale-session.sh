@@ -2,7 +2,9 @@
 # The Windows zip on a screen of 150 or 200 percent, as most Windows laptops
 # run, under Wine on an X server with a window manager: the Wine prefix's
 # LogPixels (144 or 192 dots per inch, against Windows' 96) is set for the
-# run and put back after it. Unpacked and started as zip-session.sh does,
+# run and put back after it. Windows takes a new scale at the next sign-in,
+# and Wine (from Wine 10) when the prefix's session starts, so the session
+# ends after each change. Unpacked and started as zip-session.sh does,
 #   - the client area is its 387 x 318 logical pixels in device pixels:
 #     581 x 477 at 150 %, 774 x 636 at 200 %;
 #   - the scene is empty and sky blue at start;
@@ -23,6 +25,7 @@ work=$(mktemp -d)
 pid=
 desktop='HKCU\Control Panel\Desktop'
 reg() { WINEDEBUG=-all wine reg "$@" >/dev/null 2>&1; }
+end_session() { wineserver -k 2>/dev/null; wineserver -w; }
 restore() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
   if [[ -n ${before:-} ]]; then
@@ -30,6 +33,7 @@ restore() {
   else
     reg delete "$desktop" /v LogPixels /f
   fi
+  end_session
   rm -rf "$work"
 }
 before=$(WINEDEBUG=-all wine reg query "$desktop" /v LogPixels 2>/dev/null \
@@ -43,6 +47,7 @@ mkdir "$work/user"
   || { echo "FAIL: the zip does not unpack"; exit 1; }
 
 reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f || { echo "FAIL: LogPixels not set"; exit 1; }
+end_session
 pass "LogPixels $dpi: a screen of $scale %"
 
 cd "$work/user/butterfly-$version-win64" || exit 1

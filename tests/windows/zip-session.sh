@@ -8,19 +8,21 @@
 #     and those of Qt and of the MinGW-w64 runtime, with the Debian
 #     packages they come from (licenses.sh);
 #   - unpacked into an empty folder and started with nothing else on its
-#     path, the window opens with its title, its size, its frame by (346,
-#     390) and its empty sky-blue scene, and its title bar shows the
+#     path, the window opens with its title, its size, its frame at (346,
+#     390) as Windows has it, its client area on the screen where Windows
+#     has it, and its empty sky-blue scene, and its title bar shows the
 #     MAINICON images, as the window manager gets them and draws them;
 #   - ">>" flies the butterfly: 10 pixels right and 5 up a tick, with the
 #     same wing position every other tick; "Stop" freezes it;
 #   - closing the window ends the program with status 0.
 # Usage: zip-session.sh build-directory version path/to/resources/icons LICENSE qt-prefix compiler
+#                       wine-run window_info.exe
 # Needs WINEPREFIX, a prefix made by prepare-prefix.sh.
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/session.sh"
 
-build=$1 version=$2 icons=$3 license=$4 qt=$5 compiler=$6
+build=$1 version=$2 icons=$3 license=$4 qt=$5 compiler=$6 wine_run=$7 window_reader=$8
 work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -43,7 +45,7 @@ status=$?
 echo "$out"
 passes=$((passes + $(grep -c '^PASS: ' <<<"$out")))
 failures=$((failures + status))
-for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+for plugin in platforms/qwindows.dll styles/qmodernwindowsstyle.dll; do
   [[ -f $folder/$plugin ]] && pass "$plugin" || fail "no $plugin"
 done
 
@@ -87,13 +89,21 @@ start_program ./butterfly.exe
 await_program_window || { echo "FAIL: the window did not appear"; no_window; exit 1; }
 pass "the window opened"
 check_client_area
-# Wine hands the frame to the window manager, whose frame is not Windows'
-# own; the corner lands within a few pixels of where Windows puts it.
-if ((frame_x - 346 <= 8 && 346 - frame_x <= 8 && frame_y - 390 <= 8 && 390 - frame_y <= 8)); then
-  pass "frame's top-left corner at $frame_x,$frame_y, by (346, 390)"
-else
-  fail "frame's top-left corner at $frame_x,$frame_y, far from (346, 390)"
-fi
+# Where Windows has the window. From Windows 10 on, the resizing borders at
+# the left, the right and the bottom are invisible, as wide as the border
+# between the window's rectangle and its client area: the frame a user sees
+# starts at the client area's left edge and the rectangle's top edge, and
+# the program puts that corner at (346, 390). Wine shows the client area at
+# the same place on the X screen, and the window manager draws its own frame
+# around it, which is not Windows' frame.
+info=$("$wine_run" "$window_reader" 'Анимация' 2>&1)
+read -r _ window_y < <(sed -n 's/^Window=\([0-9-]*\),\([0-9-]*\) .*/\1 \2/p' <<<"$info")
+read -r client_x client_y < <(sed -n 's/^Client=\([0-9-]*\),\([0-9-]*\) .*/\1 \2/p' <<<"$info")
+[[ ${client_x:-}/${window_y:-} == 346/390 ]] && pass "Windows has the window's frame at 346,390" \
+  || fail "Windows has the window's frame at ${client_x:-?},${window_y:-?}, not at 346,390: $info"
+[[ ${client_x:-},${client_y:-} == "$x,$y" ]] \
+  && pass "the client area on the screen at $x,$y, where Windows has it (the window manager's frame at $frame_x,$frame_y)" \
+  || fail "the client area on the screen at $x,$y, where Windows has it at ${client_x:-?},${client_y:-?}"
 
 # The title bar's icon: Wine hands the window's small and large icons to the
 # window manager as _NET_WM_ICON.
