@@ -9,9 +9,12 @@ WERROR     ?= OFF
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
                   -DBUTTERFLY_WERROR=$(WERROR)
 # The Windows build, cross-compiled and tested under Wine. `make test
-# WINDOWS=OFF` leaves it out.
+# WINDOWS=OFF` leaves it out. It needs a Qt for Windows of 6.8 or later,
+# built from this machine's own Qt source: on Debian 12, whose Qt is 6.4,
+# it is made in the Debian 13 root instead (tools/windows-in-debian13).
 WINDOWS     ?= ON
 WINDOWS_DIR ?= build-windows
+WINDOWS_IN_DEBIAN13 := $(shell tools/windows-in-debian13 && echo yes)
 
 .PHONY: all build run test quick check-sanitizers check-windows windows bench install clean \
         release check-reproducible check-debian13 deps deps-test deps-bench deps-windows
@@ -83,30 +86,49 @@ check-debian13:
 
 # The 64-bit Windows program, its tests and build-windows/butterfly-<version>-win64.zip,
 # against a Qt for Windows that tools/qt-windows builds once from Debian's
-# source and keeps in ~/.cache/butterfly.
+# source and keeps in ~/.cache/butterfly. On Debian 12 all three run in the
+# Debian 13 root, on what HEAD holds, and the zip comes back.
+ifeq ($(WINDOWS_IN_DEBIAN13),yes)
+windows:
+	@tools/install-packages debian13
+	tools/debian13 --output $(WINDOWS_DIR) windows WERROR=$(WERROR) WINDOWS_ZIP_TO=/output
+
+check-windows:
+	@tools/install-packages debian13
+	tools/debian13 check-windows WERROR=$(WERROR)
+else
 windows: deps-windows
 	@qt=$$(tools/qt-windows) && \
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=Release -DBUTTERFLY_WERROR=$(WERROR) \
 	      -DCMAKE_TOOLCHAIN_FILE="$$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_HOST_PATH=/usr
 	cmake --build $(WINDOWS_DIR) --parallel
 	cd $(WINDOWS_DIR) && cpack -G ZIP
+	$(if $(WINDOWS_ZIP_TO),cp $(WINDOWS_DIR)/butterfly-*-win64.zip $(WINDOWS_ZIP_TO)/)
 
 # The Windows build's suite under Wine, on a private X server.
 check-windows: windows
 	tools/with-x11 ctest --test-dir $(WINDOWS_DIR) --output-on-failure
+endif
 
 # dist/: the .deb, the Windows zip and installer, and SHA256SUMS, built afresh
 # in build-release/ so that the same commit gives the same bytes anywhere
-# (tools/release; README, "Releases"). RELEASE_OPTIONS go to CMake, e.g.
-# RELEASE_OPTIONS=-DBUTTERFLY_HOMEPAGE_URL=https://...
+# (tools/release; README, "Releases"). RELEASE_OPTIONS go to tools/release,
+# e.g. RELEASE_OPTIONS=-DBUTTERFLY_HOMEPAGE_URL=https://...
 RELEASE_OPTIONS ?=
-release: deps-windows
+ifeq ($(WINDOWS_IN_DEBIAN13),yes)
+DEPS_RELEASE = tools/install-packages build run windows debian13
+else
+DEPS_RELEASE = tools/install-packages build run windows
+endif
+release:
+	@$(DEPS_RELEASE)
 	tools/release $(RELEASE_OPTIONS)
 
 # The whole release twice, the second time in another copy of the tree in
 # other surroundings, with a Qt for Windows built anew from source, and the
 # bytes compared (tools/check-reproducible). Leaves dist/ too.
-check-reproducible: deps-windows
+check-reproducible:
+	@$(DEPS_RELEASE)
 	tools/check-reproducible
 
 # Figures of the window's speed and footprint beside their baselines (bench/run).
