@@ -10,6 +10,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private slots:
     void controlsAndPlaces();
     void buttons_data();
     void buttons();
+    void captionsFace();
     void tabOrder();
     void storedFrames();
     void emptySkyBlueSceneWithRaisedEdge();
@@ -128,11 +130,37 @@ void TestWindow::buttons()
     QCOMPARE(font.family(), family);
     QCOMPARE(font.pixelSize(), 13);
     QVERIFY(font.bold());
-    // Where the stored face is missing, the desktop's sans face stands in.
-    const QString shown = QFontInfo(font).family();
-    const QString sans = QFontInfo(QFont(QStringLiteral("Sans Serif"))).family();
-    QVERIFY2(shown == family || shown == sans,
-             qPrintable(QStringLiteral("drawn with %1").arg(shown)));
+    // Which face draws it: captionsFace.
+}
+
+// The buttons' captions in their face, and where it is missing (as on most
+// systems) in the desktop's own face for the window's texts, whichever
+// platform: "@Arial Unicode MS", the name three of them carry, is the
+// vertical-writing variant of the same face. Through the pixels of a
+// caption, as the face Qt reports need not be the one it draws with.
+void TestWindow::captionsFace()
+{
+    const auto drawn = [](const QFont &font) {
+        QImage image(80, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Stop"));
+        return image;
+    };
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QFont expected = control<QWidget>(*m_window, "BtnPlay")->font();
+    if (!QFontDatabase::hasFamily(QStringLiteral("Arial Unicode MS")))
+        expected.setFamily(QApplication::font().family());
+    for (const Button &button : Buttons) {
+        const QFont font = control<QWidget>(*m_window, button.name)->font();
+        QVERIFY2(drawn(font) == drawn(expected),
+                 qPrintable(QStringLiteral("%1 is drawn in %2, not in %3")
+                                .arg(QLatin1String(button.name), QFontInfo(font).family(),
+                                     QFontInfo(expected).family())));
+    }
 }
 
 void TestWindow::tabOrder()
