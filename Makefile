@@ -126,7 +126,8 @@ release:
 
 # The whole release twice, the second time in another copy of the tree in
 # other surroundings, with a Qt for Windows built anew from source, and the
-# bytes compared (tools/check-reproducible). Leaves dist/ too.
+# bytes compared (tools/check-reproducible). Leaves dist/ too, but on
+# Debian 12, where the Windows half is checked in the Debian 13 root.
 check-reproducible:
 	@$(DEPS_RELEASE)
 	tools/check-reproducible
