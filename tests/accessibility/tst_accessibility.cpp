@@ -48,6 +48,13 @@ StatusBar statusBar(QObject &window)
     return status;
 }
 
+// Clicks the window's buttons of these names in turn.
+void press(QObject &window, const QStringList &buttons)
+{
+    for (const QString &button : buttons)
+        control<QPushButton>(window, qPrintable(button))->click();
+}
+
 // The window's texts in Russian while it lives; the window is built anew.
 class InRussian
 {
@@ -311,8 +318,7 @@ void TestAccessibility::flightIsTold()
 
     const QString flight = told.isEmpty() ? "Stopped" : told.last();
     QSignalSpy changed(m_window.get(), &TFrmAnim::FlightChanged);
-    for (const QString &button : clicks)
-        control<QPushButton>(*m_window, qPrintable(button))->click();
+    press(*m_window, clicks);
     QCOMPARE(m_window->Flight(), flight);
     QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), flight);
     QCOMPARE(::statusBar(*m_window).label->text(QAccessible::Name), flight);
@@ -326,8 +332,7 @@ void TestAccessibility::flightIsToldInRussian()
 
     const InRussian inRussian(m_window);
     QVERIFY(inRussian.installed());
-    for (const QString &button : clicks)
-        control<QPushButton>(*m_window, qPrintable(button))->click();
+    press(*m_window, clicks);
     const QString flight = toldInRussian.isEmpty() ? "Остановлена" : toldInRussian.last();
     QCOMPARE(m_window->Flight(), flight);
     QCOMPARE(accessible(*m_window, "Panel1")->text(QAccessible::Description), flight);
@@ -356,8 +361,7 @@ void TestAccessibility::flightIsAnnounced()
 
     const Announcements announcements;
     QVERIFY(accessible(*m_window, "FrmAnim"));  // as a screen reader reads the window
-    for (const QString &button : clicks)
-        control<QPushButton>(*m_window, qPrintable(button))->click();
+    press(*m_window, clicks);
     QCOMPARE(announcements.heard(), told);
 #endif
 }
@@ -372,8 +376,7 @@ void TestAccessibility::flightIsAnnouncedInRussian()
     QVERIFY(inRussian.installed());
     const Announcements announcements;
     QVERIFY(accessible(*m_window, "FrmAnim"));
-    for (const QString &button : clicks)
-        control<QPushButton>(*m_window, qPrintable(button))->click();
+    press(*m_window, clicks);
     QCOMPARE(announcements.heard(), toldInRussian);
 #endif
 }
