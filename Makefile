@@ -115,11 +115,7 @@ endif
 # (tools/release; README, "Releases"). RELEASE_OPTIONS go to tools/release,
 # e.g. RELEASE_OPTIONS=-DBUTTERFLY_HOMEPAGE_URL=https://...
 RELEASE_OPTIONS ?=
-ifeq ($(WINDOWS_IN_DEBIAN13),yes)
-DEPS_RELEASE = tools/install-packages build run windows debian13
-else
-DEPS_RELEASE = tools/install-packages build run windows
-endif
+DEPS_RELEASE = tools/install-packages build run windows $(if $(WINDOWS_IN_DEBIAN13),debian13)
 release:
 	@$(DEPS_RELEASE)
 	tools/release $(RELEASE_OPTIONS)
