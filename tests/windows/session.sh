@@ -23,10 +23,18 @@ start_program() {
 
 # Waits up to 60 s for the window to show, then sets window, its client
 # area's corner on the screen (x, y), its size (size, "WxH") and the corner
-# of its frame (frame_x, frame_y). Fails when no window showed.
+# of its frame (frame_x, frame_y). Fails when no window showed. The search
+# is asked again rather than left waiting (--sync): a window that Wine
+# closes while xdotool walks the tree, as in a session that has just
+# started, ends xdotool with BadWindow.
 await_program_window() {
   local left top geometry
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1)
+  window=
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Анимация$' 2>/dev/null | head -n 1)
+    [[ -n $window ]] && break
+    sleep 0.2
+  done
   [[ -n $window ]] || return 1
   sleep 0.5
   read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
