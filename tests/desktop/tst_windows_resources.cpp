@@ -256,6 +256,7 @@ void TestWindowsResources::manifestSetting_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("namespaceUri");
+    // The attribute's value, or without an attribute the element's text.
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("value");
 
@@ -263,6 +264,7 @@ void TestWindowsResources::manifestSetting_data()
     const QString v3 = QStringLiteral("urn:schemas-microsoft-com:asm.v3");
     const QString identity = QStringLiteral("assembly/assemblyIdentity");
     const QString controls = QStringLiteral("assembly/dependency/dependentAssembly/assemblyIdentity");
+    const QString settings = QStringLiteral("assembly/application/windowsSettings");
     const QString level = QStringLiteral(
         "assembly/trustInfo/security/requestedPrivileges/requestedExecutionLevel");
     const struct {
@@ -281,6 +283,12 @@ void TestWindowsResources::manifestSetting_data()
         {"common controls architecture", controls, v1, "processorArchitecture", "*"},
         {"common controls language", controls, v1, "language", "*"},
         {"common controls key", controls, v1, "publicKeyToken", "6595b64144ccf1df"},
+        {"Windows 10 and 11", QStringLiteral("assembly/compatibility/application/supportedOS"),
+         QStringLiteral("urn:schemas-microsoft-com:compatibility.v1"), "Id",
+         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+        {"settings", settings, v3, "", ""},
+        {"DPI awareness", settings + QStringLiteral("/dpiAwareness"),
+         QStringLiteral("http://schemas.microsoft.com/SMI/2016/WindowsSettings"), "", "PerMonitorV2"},
         {"execution level", level, v3, "level", "asInvoker"},
         {"no UI access", level, v3, "uiAccess", "false"},
     };
@@ -299,6 +307,10 @@ void TestWindowsResources::manifestSetting()
     QVERIFY2(m_manifest.contains(element), qPrintable(QStringLiteral("no ") + element));
     const Element &found = m_manifest[element];
     QCOMPARE(found.namespaceUri, namespaceUri);
+    if (attribute.isEmpty()) {
+        QCOMPARE(found.text.trimmed(), value);
+        return;
+    }
     QVERIFY2(found.attributes.hasAttribute(attribute), qPrintable(QStringLiteral("no ") + attribute));
     QCOMPARE(found.attributes.value(attribute).toString(), value);
 }
