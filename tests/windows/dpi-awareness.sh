@@ -16,7 +16,10 @@ work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }; rm -rf "$work"' EXIT
 
-"$wine_run" "$program" >"$work/stdout" 2>"$work/stderr" & pid=$!
+# Qt's messages on standard error rather than to the debugger, with those of
+# its window system's debug category, where it says what it found.
+QT_FORCE_STDERR_LOGGING=1 QT_LOGGING_RULES='qt.qpa.window.debug=true' \
+  "$wine_run" "$program" >"$work/stdout" 2>"$work/stderr" & pid=$!
 if await_program_window; then
   pass "the window opened"
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
@@ -26,8 +29,15 @@ fi
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
 kill -0 "$pid" 2>/dev/null && fail "still running 6 s after Alt+F4"
 
-said=$(tr -d '\r' <"$work/stderr" | grep -i 'awareness')
-[[ -z $said ]] && pass "Qt found the DPI awareness it asks for: nothing said about it" \
-  || { fail "Qt says, as the program starts:"; sed 's/^/  /' <<<"$said"; }
+# "DpiAwareness= <asked for> effective process DPI awareness= <what it has>"
+tr -d '\r' <"$work/stderr" >"$work/said"
+found=$(grep -m 1 'effective process DPI awareness' "$work/said")
+echo "  $found"
+[[ $found == *'DpiAwareness= QtWindows::DpiAwareness::PerMonitorVersion2 effective process DPI awareness= QtWindows::DpiAwareness::PerMonitorVersion2' ]] \
+  && pass "per-monitor DPI aware, version 2, as Qt asks" \
+  || fail "not the DPI awareness Qt asks for (per monitor, version 2)"
+warned=$(grep -i -A1 'DpiAwareness.*failed' "$work/said")
+[[ -z $warned ]] && pass "no warning from Qt about it" \
+  || { fail "Qt warns, as the program starts:"; sed 's/^/  /' <<<"$warned"; }
 
 finish

@@ -163,10 +163,15 @@ press() {
     (($(told_count) >= ${#expected_told[@]})) && break
     sleep 0.1
   done
+  # The newest; check_told counts them.
   local said
-  said=$(told | sed -n "${#expected_told[@]}p")
-  [[ $said == "$new" ]] && pass "Space on ${names[focused]}: \"$said\" handed to Windows to be spoken" \
-    || fail "Space on ${names[focused]}: ${said:+\"$said\"}${said:-nothing} handed to Windows, expected \"$new\""
+  said=$(told | tail -n 1)
+  if [[ $said == "$new" ]]; then
+    pass "Space on ${names[focused]}: \"$said\" handed to Windows to be spoken"
+  else
+    [[ -n $said ]] && said="\"$said\"" || said=nothing
+    fail "Space on ${names[focused]}: handed to Windows last $said, expected \"$new\""
+  fi
   local status
   status=$(status_text)
   [[ $status == "$new" ]] && pass "the status text now \"$status\"" \
