@@ -132,12 +132,18 @@ tab() {
   focused=$(((focused + 1) % 4))
   before=$(client_lines '^focus ')
   xdotool key --clearmodifiers Tab
-  if await_client '^focus ' "$before" 100; then
-    line=$(grep '^focus ' "$work/client.out" | tail -n 1)
-    [[ $line == "focus Button \"${names[focused]}\"" ]] && pass "Tab: $line" \
-      || fail "Tab: $line, expected focus Button \"${names[focused]}\""
+  # The newest event names the button, once it has come (a late one of the
+  # window's activation may come first).
+  line=
+  for _ in $(seq 100); do
+    (($(client_lines '^focus ') > before)) && line=$(grep '^focus ' "$work/client.out" | tail -n 1)
+    [[ $line == "focus Button \"${names[focused]}\"" ]] && break
+    sleep 0.1
+  done
+  if [[ $line == "focus Button \"${names[focused]}\"" ]]; then
+    pass "Tab: $line"
   else
-    fail "Tab: no focus event within 10 s (expected ${names[focused]})"
+    fail "Tab: ${line:-no focus event} within 10 s, expected focus Button \"${names[focused]}\""
   fi
   # Whatever the keys before it brought has been handled by now.
   check_told

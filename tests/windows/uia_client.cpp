@@ -24,6 +24,7 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -85,7 +86,7 @@ std::string descriptionOf(IUIAutomationElement *element)
 std::string hex(HRESULT result)
 {
     char digits[11];
-    snprintf(digits, sizeof digits, "0x%08lx", static_cast<unsigned long>(result));
+    std::snprintf(digits, sizeof digits, "0x%08lx", static_cast<unsigned long>(result));
     return digits;
 }
 
