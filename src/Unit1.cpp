@@ -5,25 +5,31 @@
 #include "TApplication.h"
 #include "ui_Unit1.h"
 
+#include <iterator>
+
 TFrmAnim *FrmAnim = nullptr;
 qint32 FrameToggle = 0;
 
 namespace {
 
-// What the window says it is doing at each Interval its buttons give Timer1.
-// A speed and its words live side by side, so that nothing has to work out
-// the one from the other.
+// The butterfly's speeds: the Interval each one's button gives Timer1, and
+// what the window says it is doing at it. A speed is written here alone, so
+// that nothing has to work out its words from its period or repeat either.
+enum Speed { Stopped, Normal, Fast };
+
 struct Flight
 {
     quint32 interval;
     const char *words;
 };
 
+// In the order of Speed.
 constexpr Flight Flights[] = {
     {0, QT_TRANSLATE_NOOP("TFrmAnim", "Stopped")},
     {200, QT_TRANSLATE_NOOP("TFrmAnim", "Flying")},
     {100, QT_TRANSLATE_NOOP("TFrmAnim", "Flying fast")},
 };
+static_assert(std::size(Flights) == Fast + 1, "one flight for each speed");
 
 } // namespace
 
@@ -56,17 +62,17 @@ QString TFrmAnim::Flight() const
 
 void TFrmAnim::BtnPlayClick()
 {
-    TApplication::Handle([this] { ui->Timer1->setInterval(200); });
+    TApplication::Handle([this] { ui->Timer1->setInterval(Flights[Normal].interval); });
 }
 
 void TFrmAnim::BtnPlay1Click()
 {
-    TApplication::Handle([this] { ui->Timer1->setInterval(100); });
+    TApplication::Handle([this] { ui->Timer1->setInterval(Flights[Fast].interval); });
 }
 
 void TFrmAnim::BtnStopClick()
 {
-    TApplication::Handle([this] { ui->Timer1->setInterval(0); });
+    TApplication::Handle([this] { ui->Timer1->setInterval(Flights[Stopped].interval); });
 }
 
 void TFrmAnim::Timer1Timer()

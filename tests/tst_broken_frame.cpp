@@ -1,6 +1,11 @@
-// Start-up with a frame picture that does not decode: the report names the
-// failure and the program ends with a failure status, whichever the answer,
-// without ever showing the window.
+// Start-up with a frame picture that does not decode, the first or the
+// second: the report names the picture and the program ends with a failure
+// status, whichever the answer, without ever showing the window.
+//
+// The program is linked with two sets of frames, each with one picture
+// broken (fixtures/broken-image1.qrc, broken-image2.qrc), both at the
+// program's own resource paths; a case keeps the set it is about and drops
+// the other before the program starts.
 
 #include "ChildProcess.h"
 #include "ReportAnswer.h"
@@ -9,6 +14,16 @@
 #include "Unit1.h"
 
 #include <QtTest>
+
+// Leaves only the set of frames in which `picture` is broken.
+static void keepFramesWithBroken(const QString &picture)
+{
+    // Outside any namespace, as the resource macros ask.
+    if (picture == QLatin1String("Image1"))
+        Q_CLEANUP_RESOURCE(broken_image2);
+    else
+        Q_CLEANUP_RESOURCE(broken_image1);
+}
 
 namespace {
 
@@ -31,9 +46,13 @@ protected:
     }
 };
 
-// The program's own start-up, the report answered with `choice`.
-int childMain(const QString &choice)
+// The program's own start-up with `picture` broken, the report answered with
+// `choice`: the case "<picture> <choice>".
+int childMain(const QString &which)
 {
+    const QString picture = which.section(u' ', 0, 0);
+    const QString choice = which.section(u' ', 1);
+    keepFramesWithBroken(picture);
     int shown = 0;
     StartUpHooks hooks;
     hooks.applicationMade = [&](TApplication &application) {
@@ -59,22 +78,27 @@ private slots:
 
 void TestBrokenFrame::startUpFails_data()
 {
+    QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("choice");
-    QTest::newRow("OK") << "ok";
-    QTest::newRow("Cancel") << "cancel";
+    for (const char *picture : {"Image1", "Image2"}) {
+        QTest::addRow("%s, OK", picture) << picture << "ok";
+        QTest::addRow("%s, Cancel", picture) << picture << "cancel";
+    }
 }
 
 void TestBrokenFrame::startUpFails()
 {
+    QFETCH(QString, picture);
     QFETCH(QString, choice);
 
-    const ChildRun child = runChild(choice);
+    const ChildRun child = runChild(picture + u' ' + choice);
     const QString &out = child.output;
 
     QCOMPARE(child.exit, QProcess::NormalExit);
     QCOMPARE(child.status, TApplication::FailureStatus);
-    QVERIFY2(out.contains("report: Анимация | The picture of Image1 cannot be decoded. | OK/Cancel"),
-             qPrintable(out));
+    const QString report =
+        "report: Анимация | The picture of " + picture + " cannot be decoded. | OK/Cancel";
+    QVERIFY2(out.contains(report), qPrintable(out));
     QVERIFY2(out.contains("window: none"), qPrintable(out));
     QVERIFY2(out.contains("window shown: 0 times"), qPrintable(out));
 }

@@ -16,14 +16,16 @@ pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The window's content at screen position $x,$y into $1, once it has settled:
-# two pictures in a row the same.
+# painted (a window not yet painted is one colour, and stays so as long as
+# a slow start-up takes) and two pictures in a row the same.
 grab() { import -window root -crop "${width}x$height+$x+$y" +repage "$1"; }
 content() {
   grab "$1"
-  for _ in $(seq 10); do
+  for _ in $(seq 100); do
     sleep 0.05
     grab "$work/again.png"
-    [[ $(compare -metric AE "$1" "$work/again.png" null: 2>&1) == 0 ]] && return
+    [[ $(compare -metric AE "$1" "$work/again.png" null: 2>&1) == 0 &&
+       $(identify -format %k "$1") -gt 1 ]] && return
     mv "$work/again.png" "$1"
   done
 }
