@@ -22,7 +22,7 @@ expect() { differing_lines "$1" "$(sed -E 's/(, |in |after )([0-9]+ min )?[0-9]+
 output=$("$tools/suites" \
   'Linux suite (Debian 12)' "$(ctest_end 100 0 34)" \
   'sanitizer suite (Debian 12)' "echo 'sanitizer build'; $(ctest_end 97 1 30); exit 8" \
-  'Windows suite (Wine)' "touch '$work/third-ran'" 2>&1)
+  'Windows suite (Wine)' "touch $(printf %q "$work/third-ran")" 2>&1)
 status=$?
 ((status == 8)) && pass "a run whose second suite fails ends with its status 8" || fail "the run ended with status $status"
 [[ ! -e $work/third-ran ]] && pass "the suite after a failure does not run" || fail "the third suite ran after the second failed"
