@@ -59,7 +59,7 @@ rm "$work/project/fail"
 # and ended by one newline when the build is done.
 rm -f "$work/project"/[a-f] "$work/project/.ninja_log"
 (cd "$work/project" && script --quiet --return \
-  --command "$(printf '%q ' "$tools/build-progress" demo "$work/build.log" ninja -j1) 2>&1" /dev/null) >"$work/tty"
+  --command "$(printf '%q ' "$tools/build-progress" demo "$work/build.log" ninja -j1) 2>&1" /dev/null </dev/null) >"$work/tty"
 newlines=$(tr -cd '\n' <"$work/tty" | wc -c)
 tr '\r' '\n' <"$work/tty" | sed '/^$/d' >"$work/updates"
 first=$(head -n 1 "$work/updates") last=$(tail -n 1 "$work/updates")

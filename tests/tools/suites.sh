@@ -11,8 +11,13 @@ source "$(dirname "$0")/../checks.sh"
 tools=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# What a suite prints at its end, as ctest does.
-ctest_end() { echo "echo; echo '$1% tests passed, $2 tests failed out of $3'; echo; echo 'Total Test time (real) =   1.00 sec'"; }
+# What a suite prints at its end, as ctest does; coloured as on a
+# terminal with "colour" as $4.
+ctest_end() {
+  local line="$1% tests passed, $2 tests failed out of $3"
+  [[ ${4:-} == colour ]] && line=$'\e[0;32m'"$1% tests passed"$'\e[0;0m, \e[0;31m'"$2 tests failed"$'\e[0;0m'" out of $3"
+  echo "echo; echo $(printf %q "$line"); echo; echo 'Total Test time (real) =   1.00 sec'"
+}
 
 # Prints the lines of $2 that differ from those expected, $1, where T
 # stands for a time.
@@ -38,9 +43,10 @@ differ=$(expect "== sanitizer suite (Debian 12) failed, after T
 grep -qx 'sanitizer build' <<<"$output" && pass "the suites' own output is shown" || fail "the suites' output is missing:"$'\n'"$output"
 
 # Two that pass, on a terminal: the suite's standard output is the
-# terminal, and the summary reads ctest's line from what it showed.
+# terminal, and the summary reads ctest's line, in colour, from what it
+# showed.
 output=$(script --quiet --return --command "$(printf '%q ' "$tools/suites" \
-  'Linux suite (Debian 13)' "test -t 1 && echo 'on a terminal'; $(ctest_end 100 0 34)" \
+  'Linux suite (Debian 13)' "test -t 1 && echo 'on a terminal'; $(ctest_end 100 0 34 colour)" \
   'sanitizer suite (Debian 13)' 'exit 0')" /dev/null </dev/null | tr -d '\r')
 status=$?
 ((status == 0)) && pass "a run on a terminal whose suites pass ends with status 0" || fail "the run on a terminal ended with status $status"
