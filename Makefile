@@ -16,8 +16,8 @@ WINDOWS     ?= ON
 WINDOWS_DIR ?= build-windows
 WINDOWS_IN_DEBIAN13 := $(shell tools/windows-in-debian13 && echo yes)
 
-.PHONY: all build run test quick check-sanitizers check-windows windows bench install clean \
-        release check-reproducible check-debian13 deps deps-test deps-bench deps-windows
+.PHONY: all build run test quick check-linux check-sanitizers check-windows windows bench install clean \
+        release check-reproducible check-debian13 deps deps-test deps-bench deps-windows deps-debian13
 
 all: build
 
@@ -45,14 +45,32 @@ run: build
 	fi
 	$(BUILD_DIR)/src/butterfly
 
-test: deps-test
+# The suites `make test` runs, one after another, each a name and its
+# command; tools/suites says which comes next and sums them up at the end.
+# DEBIAN13=ON adds the Linux and the sanitizer suite in the Debian 13 root
+# (CI does this).
+DEBIAN13 ?= OFF
+SYSTEM   := $(shell . /etc/os-release 2>/dev/null && echo "$${NAME%% *} $$VERSION_ID")
+SUB_MAKE  = $(MAKE) --no-print-directory
+SUITES    = 'Linux suite ($(SYSTEM))' '$(SUB_MAKE) check-linux' \
+            'sanitizer suite ($(SYSTEM))' '$(SUB_MAKE) check-sanitizers'
+ifeq ($(WINDOWS),ON)
+SUITES   += 'Windows suite (Wine on $(if $(WINDOWS_IN_DEBIAN13),Debian 13,$(SYSTEM)))' \
+            '$(SUB_MAKE) check-windows'
+endif
+ifeq ($(DEBIAN13),ON)
+SUITES   += 'Linux suite (Debian 13)' 'tools/debian13 check-linux WERROR=$(WERROR)' \
+            'sanitizer suite (Debian 13)' 'tools/debian13 check-sanitizers WERROR=$(WERROR)'
+endif
+
+test: deps-test $(if $(filter ON,$(DEBIAN13)),deps-debian13)
+	@tools/suites $(SUITES)
+
+# The first suite: the program as users get it.
+check-linux: deps-test
 	$(CMAKE_CONFIGURE)
 	cmake --build $(BUILD_DIR) --parallel
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
-	$(MAKE) check-sanitizers
-ifeq ($(WINDOWS),ON)
-	$(MAKE) check-windows
-endif
 
 # The quick loop: builds and runs the in-process tests and small checks (ctest
 # label quick), with no package step; `make test` or `make deps-test`
@@ -80,9 +98,11 @@ check-sanitizers: deps-test
 # The Linux suite and the sanitizer suite in a clean Debian 13 root, made
 # once from this machine's apt sources and kept in ~/.cache/butterfly
 # (tools/debian13; needs root, and asks sudo).
-check-debian13:
-	@tools/install-packages debian13
+check-debian13: deps-debian13
 	tools/debian13 test WINDOWS=OFF WERROR=$(WERROR)
+
+deps-debian13:
+	@tools/install-packages debian13
 
 # The 64-bit Windows program, its tests and build-windows/butterfly-<version>-win64.zip,
 # against a Qt for Windows that tools/qt-windows builds once from Debian's
