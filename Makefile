@@ -130,7 +130,8 @@ check-windows: windows
 	tools/with-x11 ctest --test-dir $(WINDOWS_DIR) --output-on-failure
 endif
 
-# dist/: the .deb, the Windows zip and installer, and SHA256SUMS, built afresh
+# dist/: a .deb for each Debian release (on Debian 12, the Debian 13 one made
+# in the Debian 13 root), the Windows zip and installer, and SHA256SUMS, built afresh
 # in build-release/ so that the same commit gives the same bytes anywhere
 # (tools/release; README, "Releases"). RELEASE_OPTIONS go to tools/release,
 # e.g. RELEASE_OPTIONS=-DBUTTERFLY_HOMEPAGE_URL=https://...

@@ -3,6 +3,7 @@
 include(GNUInstallDirs)
 
 include(${PROJECT_SOURCE_DIR}/cmake/Addresses.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/DebianVersion.cmake)
 
 # The license goes with every installed copy: on Linux inside the Debian
 # copyright file (resources/debian), elsewhere as it is.
@@ -23,6 +24,9 @@ and stop it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
+# butterfly_1.0.0-1~deb12u1_amd64.deb: the version names the Debian release
+# the package is for (cmake/DebianVersion.cmake), and so does the file.
+set(CPACK_DEBIAN_PACKAGE_RELEASE "${BUTTERFLY_DEBIAN_REVISION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

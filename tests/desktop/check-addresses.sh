@@ -48,7 +48,7 @@ else
 fi
 
 # The changelog is signed by the maintainer.
-changelog=$prefix/share/doc/butterfly/changelog.gz
+changelog=$prefix/share/doc/butterfly/changelog.Debian.gz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if gzip -dc "$changelog" >"$work/changelog" 2>/dev/null; then

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The documentation of an installed tree in Debian's formats: the copyright
 # file in the machine-readable format, with the holder and terms of LICENSE,
-# and the changelog, whose latest entry is this version, compressed as Debian
-# wants it. Prints PASS/FAIL lines; the status is the number of failures.
-# Usage: check-debian-docs.sh prefix version path/to/LICENSE
+# and the Debian changelog, whose latest entry is this version for this
+# Debian release (the changelog's distribution), compressed and named as
+# Debian wants it. Prints PASS/FAIL lines; the status is the number of
+# failures.
+# Usage: check-debian-docs.sh prefix version distribution path/to/LICENSE
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../checks.sh"
 source "$here/gzip-form.sh"
 
-prefix=$1 version=$2 license=$3
+prefix=$1 version=$2 distribution=$3 license=$4
 doc=$prefix/share/doc/butterfly
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,16 +45,18 @@ else
   fail "no $copyright"
 fi
 
-changelog=$doc/changelog.gz
+changelog=$doc/changelog.Debian.gz
 if [[ -f $changelog ]]; then
   problems=$(gzip_form_problems "$changelog")
-  [[ -z $problems ]] && pass "changelog.gz: gzip -9n" || fail "changelog.gz: $problems"
+  [[ -z $problems ]] && pass "changelog.Debian.gz: gzip -9n" || fail "changelog.Debian.gz: $problems"
   gzip -dc "$changelog" >"$work/changelog"
   entry() { dpkg-parsechangelog -l "$work/changelog" -S "$1" 2>&1; }
   [[ $(entry Source) == butterfly ]] && pass "changelog: of butterfly" \
     || fail "changelog: of '$(entry Source)'"
   [[ $(entry Version) == "$version" ]] && pass "changelog: the latest entry is $version" \
     || fail "changelog: the latest entry is '$(entry Version)', the package $version"
+  [[ $(entry Distribution) == "$distribution" ]] && pass "changelog: for $distribution" \
+    || fail "changelog: for '$(entry Distribution)', the package for $distribution"
   [[ $(entry Timestamp) =~ ^[0-9]+$ ]] && pass "changelog: dated $(entry Date)" \
     || fail "changelog: no readable date: $(entry Date)"
 else

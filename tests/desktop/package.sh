@@ -4,12 +4,24 @@
 # it installs under /usr (check-installed.sh), its copyright and changelog
 # (check-debian-docs.sh), and the addresses it was configured with, and no
 # others (check-addresses.sh).
+# The package's version is the program's with the Debian revision of the
+# Debian release this machine runs (1.0.0-1~deb13u1 on Debian 13), its
+# changelog entry for that release.
 # Usage: package.sh build-directory version homepage bugtracker screenshot maintainer
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 
 (($# == 6)) || { echo "usage: $0 (see its opening lines)" >&2; exit 2; }
-build=$1 version=$2 addresses=("${@:3:4}")
+build=$1 addresses=("${@:3:4}")
+# Read here from the machine, not from what the build chose.
+# shellcheck disable=SC1091
+os=$(. /etc/os-release && echo "${ID:-} ${VERSION_ID:-} ${VERSION_CODENAME:-}")
+read -r os_id os_version os_codename <<<"$os"
+if [[ $os_id == debian && $os_version =~ ^[0-9]+$ && -n $os_codename ]]; then
+  version=$2-1~deb${os_version}u1 distribution=$os_codename
+else
+  version=$2-1 distribution=unstable
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/keep-install-manifest.sh"
 
@@ -59,7 +71,7 @@ part() {
 }
 part "$here/lintian.sh" "$deb"
 part "$here/check-installed.sh" "$work/root/usr"
-part "$here/check-debian-docs.sh" "$work/root/usr" "$version" "$here/../../LICENSE"
+part "$here/check-debian-docs.sh" "$work/root/usr" "$version" "$distribution" "$here/../../LICENSE"
 dpkg-deb -f "$deb" >"$work/control"
 part "$here/check-addresses.sh" "$work/root/usr" "${addresses[@]}" "$work/control"
 finish
