@@ -38,9 +38,8 @@ for case in "${cases[@]}"; do
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
     continue
   fi
-  # Read in a UTF-8 locale of their own, as a desktop reads them.
   for property in WM_NAME _NET_WM_NAME; do
-    title=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype "$property" | sed 's/^[^=]*= //')
+    title=$(window_text "$window" "$property")
     [[ $title == '"Анимация"' ]] && pass "$name: $property $title" \
       || fail "$name: $property $title, expected \"Анимация\" ($(xprop -id "$window" "$property"))"
   done
