@@ -6,6 +6,11 @@ BUILD_TYPE ?= RelWithDebInfo
 # WERROR=ON turns compiler warnings into errors (CI does this).
 WERROR     ?= OFF
 
+# Every build runs as many jobs at once as the machine has processors (those
+# this process may use, as nproc counts them); a bare -j would start every
+# compile of the tree at once.
+JOBS       ?= $(shell nproc)
+
 CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
                   -DBUTTERFLY_WERROR=$(WERROR)
 # The Windows build, cross-compiled and tested under Wine. `make test
@@ -15,6 +20,10 @@ CMAKE_CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 WINDOWS     ?= ON
 WINDOWS_DIR ?= build-windows
 WINDOWS_IN_DEBIAN13 := $(shell tools/windows-in-debian13 && echo yes)
+
+# $(call shell_quoted,text): the text as one word for the shell, whatever
+# characters it holds (a checkout's path with spaces, "'", "&" or "(").
+shell_quoted = '$(subst ','\'',$(1))'
 
 .PHONY: all build run test quick check-linux check-sanitizers check-windows windows bench install clean \
         release check-reproducible check-debian13 deps deps-test deps-bench deps-windows deps-debian13
@@ -35,7 +44,7 @@ deps-windows:
 
 build: deps
 	$(CMAKE_CONFIGURE)
-	cmake --build $(BUILD_DIR) --parallel
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -69,7 +78,7 @@ test: deps-test $(if $(filter ON,$(DEBIAN13)),deps-debian13)
 # The first suite: the program as users get it.
 check-linux: deps-test
 	$(CMAKE_CONFIGURE)
-	cmake --build $(BUILD_DIR) --parallel
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 # The quick loop: builds and runs the in-process tests and small checks (ctest
@@ -78,21 +87,23 @@ check-linux: deps-test
 ARGS ?=
 quick:
 	$(CMAKE_CONFIGURE)
-	cmake --build $(BUILD_DIR) --parallel
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L quick $(ARGS)
 
 # The whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any report fails the test it comes from.
 SANITIZE_DIR ?= build-sanitizers
 # Whole stacks for every allocation, for the suppressions that name a function.
+# The suppressions' path is quoted twice: for the sanitizer, whose options
+# end at a space or a colon, and for the shell.
 SANITIZE_ENV  = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
-                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp \
+                LSAN_OPTIONS=$(call shell_quoted,suppressions="$(CURDIR)/tests/robustness/lsan.supp") \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 check-sanitizers: deps-test
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	      -DBUTTERFLY_WERROR=$(WERROR) -DBUTTERFLY_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) --parallel
+	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 
 # The Linux suite and the sanitizer suite in a clean Debian 13 root, made
@@ -121,7 +132,7 @@ windows: deps-windows
 	@qt=$$(tools/qt-windows) && \
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=Release -DBUTTERFLY_WERROR=$(WERROR) \
 	      -DCMAKE_TOOLCHAIN_FILE="$$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_HOST_PATH=/usr
-	cmake --build $(WINDOWS_DIR) --parallel
+	cmake --build $(WINDOWS_DIR) --parallel $(JOBS)
 	cd $(WINDOWS_DIR) && cpack -G ZIP
 	$(if $(WINDOWS_ZIP_TO),cp $(WINDOWS_DIR)/butterfly-*-win64.zip $(WINDOWS_ZIP_TO)/)
 
@@ -152,7 +163,7 @@ check-reproducible:
 # Figures of the window's speed and footprint beside their baselines (bench/run).
 bench: deps-bench
 	$(CMAKE_CONFIGURE)
-	cmake --build $(BUILD_DIR) --parallel
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 	bench/run $(BUILD_DIR)
 
 install: build

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
+#include "CharacterSet.h"
 #include "Translation.h"
 
 #include <QFont>
@@ -20,6 +21,7 @@ char *qtArguments[] = {programName, nullptr};
 TApplication::TApplication()
     : QApplication(argumentCount, qtArguments)
 {
+    useUtf8CharacterSet();
     setApplicationName(QStringLiteral("butterfly"));
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.

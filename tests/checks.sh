@@ -43,6 +43,13 @@ finish() {
   ((failures == 0))
 }
 
+# A text property of a window ($2, _NET_WM_NAME by default) as xprop prints
+# it, quoted. xprop shows what is not ASCII as octal escapes in a locale that
+# is not UTF-8, and the suite may run in none: it reads in C.UTF-8.
+window_text() {
+  LC_ALL=C.UTF-8 xprop -id "$1" -notype "${2:-_NET_WM_NAME}" | sed 's/^[^=]*= //'
+}
+
 # The id of the program's window once it is shown, or nothing after 10 s.
 await_window() {
   timeout 10 xdotool search --sync --onlyvisible --name '^Анимация$' | head -n 1

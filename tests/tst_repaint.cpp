@@ -13,9 +13,13 @@
 #include "WindowProbe.h"
 
 #include <QBackingStore>
+#include <QFile>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 class TestRepaint : public QObject
 {
@@ -154,10 +158,21 @@ void TestRepaint::drawnAnewForAnotherScale()
     }
 }
 
-// As BUTTERFLY_TEST_MAIN, with Qt's scale factors set before the screens
-// come up.
+// As BUTTERFLY_TEST_MAIN, with the screens and Qt's scale factors set before
+// they come up. Qt reads the configfile= of QT_QPA_PLATFORM as Latin-1, so
+// it would not find the fixture in a checkout whose path holds other letters
+// (a folder named in Cyrillic): it gets a copy in a temporary folder.
 int main(int argc, char *argv[])
 {
+    QTemporaryDir screens;
+    const QString copy = screens.filePath(QStringLiteral("two-screens.json"));
+    if (!screens.isValid() || !QFile::copy(QStringLiteral(SCREENS_FIXTURE), copy)
+        || QString::fromLatin1(copy.toLatin1()) != copy) {
+        std::fprintf(stderr, "tst_repaint: cannot copy %s to a temporary folder whose path is "
+                             "Latin-1 (%s)\n", SCREENS_FIXTURE, qPrintable(copy));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + copy.toLatin1());
     qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2");
     TApplication application;
     TestRepaint test;

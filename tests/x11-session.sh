@@ -26,7 +26,7 @@ else
 fi
 [[ ${width}x$height == 387x318 ]] && pass "client area 387x318" || fail "client area ${width}x$height"
 
-title=$(xprop -id "$window" _NET_WM_NAME | sed 's/.*= //')
+title=$(window_text "$window")
 [[ $title == '"Анимация"' ]] && pass "title $title" || fail "title $title"
 
 # The scene, in screen coordinates of the client area.

@@ -5,7 +5,9 @@
 #include "ResourceFile.h"
 #include "VersionResource.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QProcess>
@@ -82,15 +84,26 @@ void TestWindowsResources::initTestCase()
     if (cpp.isEmpty())
         QFAIL("cpp, the C preprocessor, not found");
 
+    // windres hands the script's path to the preprocessor through the shell
+    // with only its spaces escaped, so a checkout in a folder named with "("
+    // or "'" would stop it: it compiles a copy of the script and what it
+    // names, side by side in a folder of its own, by their bare names.
     QTemporaryDir work;
     QVERIFY(work.isValid());
+    const QString script = QStringLiteral(RESOURCE_SCRIPT);
+    const QDir scriptDir = QFileInfo(script).dir();
+    for (const QString &path : {script, scriptDir.filePath(QStringLiteral("butterfly.ico")),
+                                scriptDir.filePath(QStringLiteral("butterfly.manifest")),
+                                QStringLiteral(VERSION_HEADER_DIR "/version.h")}) {
+        QVERIFY2(QFile::copy(path, work.filePath(QFileInfo(path).fileName())), qPrintable(path));
+    }
     const QString res = work.filePath(QStringLiteral("butterfly.res"));
     QProcess compiler;
     compiler.setProcessChannelMode(QProcess::MergedChannels);
-    compiler.start(windres, {QStringLiteral("--preprocessor=") + cpp,
-                             QStringLiteral("--include-dir=" VERSION_HEADER_DIR), QStringLiteral("-O"),
-                             QStringLiteral("res"), QStringLiteral(RESOURCE_SCRIPT),
-                             QStringLiteral("-o"), res});
+    compiler.setWorkingDirectory(work.path());
+    compiler.start(windres, {QStringLiteral("--preprocessor=") + cpp, QStringLiteral("-O"),
+                             QStringLiteral("res"), QFileInfo(script).fileName(),
+                             QStringLiteral("-o"), QStringLiteral("butterfly.res")});
     QVERIFY(compiler.waitForFinished(30000));
     QVERIFY2(compiler.exitStatus() == QProcess::NormalExit && compiler.exitCode() == 0,
              compiler.readAll().constData());

@@ -22,7 +22,8 @@ for config in Debug Release; do
   done
   echo "PASS: the $config configuration builds the program and tst_window"
 done
-# The window's test, as that configuration built it, passes.
-QT_QPA_PLATFORM=offscreen "$work/tests/Debug/tst_window" -silent \
-  || { echo "FAIL: tst_window of the Debug configuration"; exit 1; }
+# The window's test, as that configuration built it, passes; run by ctest,
+# in the surroundings the suite gives it (the offscreen platform, English).
+log=$(ctest --test-dir "$work" -C Debug -R '^tst_window$' --output-on-failure 2>&1) \
+  || { echo "FAIL: tst_window of the Debug configuration"; echo "$log"; exit 1; }
 echo "PASS: tst_window of the Debug configuration passes"

@@ -22,6 +22,8 @@ if ! cmake --install "$build" --config "$config" --prefix "$work/prefix" >"$work
   exit 1
 fi
 program=$work/prefix/bin/butterfly
+# readelf's words are read below: in English, whatever the suite's locale.
+export LC_ALL=C.UTF-8 LANGUAGE=
 [[ -f $program ]] || { echo "FAIL: no bin/butterfly under the install prefix"; exit 1; }
 
 type=$(readelf -hW "$program" | sed -n 's/^ *Type: *//p')

@@ -55,7 +55,7 @@ run() {
   y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
   width=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
   height=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
-  title=$(xprop -id "$window" _NET_WM_NAME | sed 's/.*= //')
+  title=$(window_text "$window")
   echo "frame at $((x - left)),$((y - top)), client ${width}x$height, title $title" >"$work/$name.geometry"
 
   content "$work/$name-opened.png"
