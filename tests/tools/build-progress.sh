@@ -58,7 +58,7 @@ rm "$work/project/fail"
 # On a terminal: one line, rewritten at each step after a carriage return,
 # and ended by one newline when the build is done.
 rm -f "$work/project"/[a-f] "$work/project/.ninja_log"
-(cd "$work/project" && script --quiet --return \
+(cd "$work/project" && SHELL=$BASH script --quiet --return \
   --command "$(printf '%q ' "$tools/build-progress" demo "$work/build.log" ninja -j1) 2>&1" /dev/null </dev/null) >"$work/tty"
 newlines=$(tr -cd '\n' <"$work/tty" | wc -c)
 tr '\r' '\n' <"$work/tty" | sed '/^$/d' >"$work/updates"

@@ -45,7 +45,7 @@ grep -qx 'sanitizer build' <<<"$output" && pass "the suites' own output is shown
 # Two that pass, on a terminal: the suite's standard output is the
 # terminal, and the summary reads ctest's line, in colour, from what it
 # showed.
-output=$(script --quiet --return --command "$(printf '%q ' "$tools/suites" \
+output=$(SHELL=$BASH script --quiet --return --command "$(printf '%q ' "$tools/suites" \
   'Linux suite (Debian 13)' "test -t 1 && echo 'on a terminal'; $(ctest_end 100 0 34 colour)" \
   'sanitizer suite (Debian 13)' 'exit 0')" /dev/null </dev/null | tr -d '\r')
 status=$?
