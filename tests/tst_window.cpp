@@ -126,8 +126,13 @@ void TestWindow::buttons()
     QVERIFY(!button->autoDefault());
     QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
 
+    // The face the description gives, where it is installed; elsewhere the
+    // stand-in (captionsFace).
     const QFont font = button->font();
-    QCOMPARE(font.family(), family);
+    if (QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS")))
+        QCOMPARE(font.family(), family);
+    else
+        QCOMPARE(font.family(), QApplication::font().family());
     QCOMPARE(font.pixelSize(), 13);
     QVERIFY(font.bold());
     // Which face draws it: captionsFace.
@@ -152,7 +157,9 @@ void TestWindow::captionsFace()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QFont expected = control<QWidget>(*m_window, "BtnPlay")->font();
-    if (!QFontDatabase::hasFamily(QStringLiteral("Arial Unicode MS")))
+    // Installed, not merely resolved: hasFamily() also takes a face that
+    // fontconfig puts in place of a missing one.
+    if (!QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS")))
         expected.setFamily(QApplication::font().family());
     for (const Button &button : Buttons) {
         const QFont font = control<QWidget>(*m_window, button.name)->font();
