@@ -6,20 +6,22 @@
 
 void useStandInFace(QWidget &window)
 {
-    const QString face = QStringLiteral("Arial Unicode MS");
     // Installed, not merely resolved: QFontDatabase::hasFamily() also takes
-    // the face fontconfig puts in place of a missing one, and Qt then draws
-    // with that, before any QFont::insertSubstitutions() stand-in.
-    if (QFontDatabase::families().contains(face))
-        return;
-    const QString declaration =
-        QStringLiteral(" font-family: \"%1\";").arg(QApplication::font().family());
+    // the face fontconfig puts in place of a missing one, and Qt draws with
+    // that before it tries any QFont::insertSubstitutions() stand-in.
+    const QStringList installed = QFontDatabase::families();
+    const QString desktop = QApplication::font().family();
     for (QWidget *control : window.findChildren<QWidget *>()) {
         control->ensurePolished();
         const QString family = control->font().family();
-        // The controls set their face in their style sheet, which a later
+        if (family == desktop || installed.contains(family))
+            continue;
+        QString face = family.startsWith(QLatin1Char('@')) ? family.mid(1) : family;
+        if (!installed.contains(face))
+            face = desktop;
+        // The controls set their face in their style sheets, which a later
         // declaration amends.
-        if (family == face || family == QLatin1Char('@') + face)
-            control->setStyleSheet(control->styleSheet() + declaration);
+        control->setStyleSheet(control->styleSheet()
+                               + QStringLiteral(" font-family: \"%1\";").arg(face));
     }
 }

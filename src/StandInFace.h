@@ -3,13 +3,14 @@
 
 class QWidget;
 
-// Where the buttons' face, Arial Unicode MS, is not installed, as on most
-// systems, has the desktop's face for the window's texts draw those
-// controls of window that ask for it, or for its vertical-writing variant
-// "@Arial Unicode MS": Segoe UI on Windows 10 and 11, the desktop's sans
-// face on Linux. Without it Windows would take Tahoma, or the first face it
-// lists, often a serif, and fontconfig whatever its configuration maps the
-// name to. Only a control's family changes, not its size or weight.
+// Gives each control of window that asks for a face that is not installed
+// one that is: for "@Face", Face for vertical writing, Face itself where
+// that is installed, and otherwise the desktop's face for the window's
+// texts. The buttons ask for Arial Unicode MS, which most systems lack:
+// they are drawn in Segoe UI on Windows 10 and 11 and in the desktop's sans
+// face on Linux, where Qt's own stand-in would be Tahoma or the first face
+// Windows lists, often a serif, and whatever fontconfig maps the name to.
+// Only a control's family changes, not its size or weight.
 void useStandInFace(QWidget &window);
 
 #endif // STANDINFACE_H

@@ -128,16 +128,12 @@ void TestWindow::buttons()
     QVERIFY(!button->autoDefault());
     QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
 
-    // The face the description gives, where it is installed; elsewhere the
-    // stand-in (captionsFace).
+    // The face the description asks for; which face draws it: captionsFace.
+    QVERIFY2(button->styleSheet().contains(QLatin1Char('"') + family + QLatin1Char('"')),
+             qPrintable(button->styleSheet()));
     const QFont font = button->font();
-    if (QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS")))
-        QCOMPARE(font.family(), family);
-    else
-        QCOMPARE(font.family(), QApplication::font().family());
     QCOMPARE(font.pixelSize(), 13);
     QVERIFY(font.bold());
-    // Which face draws it: captionsFace.
 }
 
 // The buttons' captions in their face, and where it is missing (as on most
@@ -158,11 +154,12 @@ void TestWindow::captionsFace()
     };
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QFont expected = control<QWidget>(*m_window, "BtnPlay")->font();
     // Installed, not merely resolved: hasFamily() also takes a face that
     // fontconfig puts in place of a missing one.
-    if (!QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS")))
-        expected.setFamily(QApplication::font().family());
+    const QString face = QStringLiteral("Arial Unicode MS");
+    QFont expected(QFontDatabase::families().contains(face) ? face : QApplication::font().family());
+    expected.setPixelSize(13);
+    expected.setBold(true);
     for (const Button &button : Buttons) {
         const QFont font = control<QWidget>(*m_window, button.name)->font();
         QVERIFY2(drawn(font) == drawn(expected),
