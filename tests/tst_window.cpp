@@ -211,7 +211,8 @@ void TestWindow::captionsBold()
     const qint64 regular = ink(*button);
     button->setStyleSheet(sheet);
     QVERIFY(regular > 0);
-    // Bold strokes are wider: a third more ink and more at 13 pixels.
+    // Bold strokes are wider: a quarter more ink and more at 13 pixels
+    // (DejaVu Sans: 1.27 for ">" under Wine, 1.75 for "Stop" on Linux).
     QVERIFY2(drawn * 5 >= regular * 6,
              qPrintable(QStringLiteral("%1's caption in %2 has %3 of ink, in regular weight %4: "
                                        "not bold")
