@@ -25,7 +25,7 @@ WINDOWS_IN_DEBIAN13 := $(shell tools/windows-in-debian13 && echo yes)
 # characters it holds (a checkout's path with spaces, "'", "&" or "(").
 shell_quoted = '$(subst ','\'',$(1))'
 
-.PHONY: all build run test quick check-linux check-sanitizers check-windows windows bench install clean \
+.PHONY: all build run test quick check-linux check-sanitizers check-windows windows bench bench-windows install clean \
         release check-reproducible check-debian13 deps deps-test deps-bench deps-windows deps-debian13
 
 all: build
@@ -160,11 +160,31 @@ check-reproducible:
 	@$(DEPS_RELEASE)
 	tools/check-reproducible
 
-# Figures of the window's speed and footprint beside their baselines (bench/run).
+# Figures of the window's speed and footprint beside their baselines
+# (bench/run), then the Windows build's (bench-windows; WINDOWS=OFF leaves
+# them out).
 bench: deps-bench
 	$(CMAKE_CONFIGURE)
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 	bench/run $(BUILD_DIR)
+ifeq ($(WINDOWS),ON)
+	$(MAKE) bench-windows
+endif
+
+# The Windows build's start-up and footprint under Wine beside the bare
+# window cross-built with the same Qt (bench/windows), timed by the Linux
+# build's bench_start. On Debian 12 both builds and the run are in the
+# Debian 13 root, on what HEAD holds, as for check-windows.
+ifeq ($(WINDOWS_IN_DEBIAN13),yes)
+bench-windows:
+	@tools/install-packages debian13
+	tools/debian13 bench-windows
+else
+bench-windows: deps-bench windows
+	$(CMAKE_CONFIGURE)
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target bench_start
+	bench/windows $(BUILD_DIR) $(WINDOWS_DIR)
+endif
 
 install: build
 	cmake --install $(BUILD_DIR)

@@ -5,7 +5,6 @@
 #include "CharacterSet.h"
 #include "Translation.h"
 
-#include <QFont>
 #include <QMessageBox>
 
 namespace {
@@ -28,14 +27,6 @@ TApplication::TApplication()
     setDesktopFileName(QStringLiteral("io.github.animacija.Butterfly"));
     installTranslation(*this);
     installAccessibility();
-    // Where the buttons' face is missing, as on most systems, the desktop's
-    // face for the window's texts stands in, for it and for its vertical-
-    // writing variant "@Arial Unicode MS" (Segoe UI on Windows). Qt's own
-    // stand-in is Tahoma on Windows, and without it, as under Wine, the first
-    // face Windows lists, often a serif.
-    const QStringList desktopFace = {font().family()};
-    QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"), desktopFace);
-    QFont::insertSubstitutions(QStringLiteral("@Arial Unicode MS"), desktopFace);
 }
 
 // The windows go before the rest of the application object.

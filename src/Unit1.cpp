@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "SaturatingAdd.h"
+#include "StandInFace.h"
 #include "TApplication.h"
 #include "ui_Unit1.h"
 
@@ -38,6 +39,7 @@ TFrmAnim::TFrmAnim(QWidget *parent)
     , ui(std::make_unique<Ui::TFrmAnim>())
 {
     ui->setupUi(this);
+    useStandInFace(*this);
     // A picture that does not decode leaves Qt with a null pixmap and
     // would fly an invisible butterfly.
     for (const TImage *frame : {ui->Image1, ui->Image2}) {

@@ -28,6 +28,8 @@ private slots:
     void buttons_data();
     void buttons();
     void captionsFace();
+    void captionsBold_data();
+    void captionsBold();
     void tabOrder();
     void storedFrames();
     void emptySkyBlueSceneWithRaisedEdge();
@@ -126,11 +128,12 @@ void TestWindow::buttons()
     QVERIFY(!button->autoDefault());
     QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
 
+    // The face the description asks for; which face draws it: captionsFace.
+    QVERIFY2(button->styleSheet().contains(QLatin1Char('"') + family + QLatin1Char('"')),
+             qPrintable(button->styleSheet()));
     const QFont font = button->font();
-    QCOMPARE(font.family(), family);
     QCOMPARE(font.pixelSize(), 13);
     QVERIFY(font.bold());
-    // Which face draws it: captionsFace.
 }
 
 // The buttons' captions in their face, and where it is missing (as on most
@@ -151,9 +154,12 @@ void TestWindow::captionsFace()
     };
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QFont expected = control<QWidget>(*m_window, "BtnPlay")->font();
-    if (!QFontDatabase::hasFamily(QStringLiteral("Arial Unicode MS")))
-        expected.setFamily(QApplication::font().family());
+    // Installed, not merely resolved: hasFamily() also takes a face that
+    // fontconfig puts in place of a missing one.
+    const QString face = QStringLiteral("Arial Unicode MS");
+    QFont expected(QFontDatabase::families().contains(face) ? face : QApplication::font().family());
+    expected.setPixelSize(13);
+    expected.setBold(true);
     for (const Button &button : Buttons) {
         const QFont font = control<QWidget>(*m_window, button.name)->font();
         QVERIFY2(drawn(font) == drawn(expected),
@@ -161,6 +167,59 @@ void TestWindow::captionsFace()
                                 .arg(QLatin1String(button.name), QFontInfo(font).family(),
                                      QFontInfo(expected).family())));
     }
+}
+
+// The captions bold, in the pixels: a face without a bold style, as under a
+// Wine that only has the regular one, draws them in regular weight whatever
+// the font asks for. Each caption's ink, its pixels' distance from the same
+// button without a caption, against the ink of the caption in regular
+// weight of the same family.
+void TestWindow::captionsBold_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const Button &button : Buttons)
+        QTest::newRow(button.name) << QString::fromLatin1(button.name);
+}
+
+void TestWindow::captionsBold()
+{
+    QFETCH(QString, name);
+
+    const auto ink = [](QPushButton &button) {
+        const QImage with = button.grab().toImage();
+        const QString caption = button.text();
+        button.setText(QString());
+        const QImage without = button.grab().toImage();
+        button.setText(caption);
+        qint64 sum = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const QRgb p = with.pixel(x, y);
+                const QRgb q = without.pixel(x, y);
+                sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+            }
+        return sum;
+    };
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *button = m_window->findChild<QPushButton *>(name);
+    QVERIFY(button);
+    const qint64 drawn = ink(*button);
+    const QString sheet = button->styleSheet();
+    button->setStyleSheet(QStringLiteral("font: 13px \"%1\";").arg(button->font().family()));
+    const qint64 regular = ink(*button);
+    button->setStyleSheet(sheet);
+    QVERIFY(regular > 0);
+    // Bold strokes are wider: a quarter more ink and more at 13 pixels
+    // (DejaVu Sans: 1.27 for ">" under Wine, 1.75 for "Stop" on Linux).
+    QVERIFY2(drawn * 5 >= regular * 6,
+             qPrintable(QStringLiteral("%1's caption in %2 has %3 of ink, in regular weight %4: "
+                                       "not bold")
+                            .arg(name, QFontInfo(button->font()).family())
+                            .arg(drawn)
+                            .arg(regular)));
+    qInfo("%s: ink %lld, in regular weight %lld", qPrintable(name), drawn, regular);
 }
 
 void TestWindow::tabOrder()
