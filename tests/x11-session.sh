@@ -33,6 +33,13 @@ title=$(window_text "$window")
 scene() { import -window root -crop "370x256+$((x + 8))+$((y + 8))" +repage "$1"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"; kill "$pid" 2>/dev/null' EXIT
+# A window is one colour until its first paint, which a loaded machine may
+# delay; painted, its client area (scene, buttons and all) has more.
+for _ in $(seq 100); do
+  import -window root -crop "${width}x$height+$x+$y" +repage "$work/window.png"
+  (($(identify -format %k "$work/window.png") > 1)) && break
+  sleep 0.05
+done
 scene "$work/empty.png"
 colours=$(convert "$work/empty.png" -crop 368x254+1+1 +repage -unique-colors txt:- | grep -c '^[0-9]')
 sky=$(convert "$work/empty.png" -format '%[pixel:p{100,100}]' info:)
@@ -42,8 +49,13 @@ sky=$(convert "$work/empty.png" -format '%[pixel:p{100,100}]' info:)
 # ">>" at its centre: the butterfly appears and flies.
 xdotool mousemove --window "$window" $((112 + 37)) $((280 + 12)) click 1
 sleep 0.45
-scene "$work/flying.png"
-changed=$(compare -metric AE "$work/empty.png" "$work/flying.png" null: 2>&1)
+# Within two seconds, for a loaded machine.
+for _ in $(seq 16); do
+  scene "$work/flying.png"
+  changed=$(compare -metric AE "$work/empty.png" "$work/flying.png" null: 2>&1)
+  ((changed > 500)) && break
+  sleep 0.1
+done
 ((changed > 500)) && pass "the butterfly flies ($changed pixels changed)" \
   || fail "only $changed pixels changed after '>>'"
 
