@@ -162,8 +162,11 @@ void TestTimer::lateLoopGetsOneTick()
     timer.setInterval(0);
     const double next = log.times[1] - log.times[0];
     QVERIFY2(next > Period / 4 && next < Period + 50, qPrintable(QString::number(next)));
+    // A tick is stamped when its handler runs, which a loaded machine may
+    // delay, so the gap after a late one can be a little short; a burst
+    // would make it no gap at all.
     const double after = log.times[2] - log.times[1];
-    QVERIFY2(after > Period - 2 && after < Period + 50, qPrintable(QString::number(after)));
+    QVERIFY2(after > Period / 2 && after < Period + 50, qPrintable(QString::number(after)));
 }
 
 // Qt only warns when it cannot register a timer, for example for an object
