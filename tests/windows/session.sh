@@ -99,7 +99,7 @@ fly() { click "$1"; sleep "$2"; click 288; sleep 0.3; }
 # visible part of a frame of 200 x 200 pixels, 175 x 175 with the wings
 # spread, 119 x 143 folded. Uses the scratch directory $1.
 check_flight() {
-  local dir=$1 box w1 h1 x1 y1 w2 h2 x2 y2 dx dy step moved= differ
+  local dir=$1 box w1 h1 x1 y1 w2 h2 x2 y2 dx dy step pause moved= differ
   fly 112 0.45
   scene "$dir/stop1.png"
   sleep 0.4
@@ -117,8 +117,11 @@ check_flight() {
   fi
 
   step=$(device 20)
-  for _ in 1 2 3 4 5 6; do
-    fly 24 0.3
+  # Flights of different lengths: on a loaded machine the Stop click may
+  # come late every time, and flights that each bring two ticks would never
+  # end on the first stop's wing position again.
+  for pause in 0.3 0.1 0.3 0.5 0.1 0.3 0.5 0.1; do
+    fly 24 "$pause"
     scene "$dir/stop2.png"
     read -r w2 h2 x2 y2 < <(butterfly "$dir/stop2.png")
     dx=$((x2 - x1)) dy=$((y1 - y2))
