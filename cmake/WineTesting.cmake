@@ -18,6 +18,8 @@ foreach(dir IN LISTS _butterfly_runtime_dirs)
 endforeach()
 set(BUTTERFLY_WINE_PLUGIN_PATH "Z:$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..")
 set(BUTTERFLY_WINEPREFIX ${PROJECT_BINARY_DIR}/wine-prefix)
+# wine-run names it in single quotes, which a "'" in the build's path closes.
+string(REPLACE "'" "'\\''" BUTTERFLY_WINEPREFIX_QUOTED "${BUTTERFLY_WINEPREFIX}")
 
 configure_file(${PROJECT_SOURCE_DIR}/tests/windows/wine-run.in
                ${PROJECT_BINARY_DIR}/wine-run.configured @ONLY)
