@@ -36,13 +36,25 @@ failures=$((failures + $(grep -c '^FAIL:' "$work/client.log")))
 
 # A sanitized program's exit (LeakSanitizer's scan) can take many seconds
 # on a loaded machine.
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+closed=$SECONDS
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>"$work/xdotool" \
+  || fail "Alt+F4 not sent: $(cat "$work/xdotool")"
 for _ in $(seq 6000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
 if kill -0 "$pid" 2>/dev/null; then
   fail "still running 60 s after the window was closed"
+  # What it waits for: whether its window is still there, and each thread's
+  # state and the kernel function it sleeps in.
+  xwininfo -id "$window" >/dev/null 2>&1 && echo "  its window is still on the screen" \
+    || echo "  its window is gone"
+  for task in /proc/"$pid"/task/*; do
+    echo "  thread $(cat "$task/comm" 2>/dev/null): $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+      "in $(cat "$task/wchan" 2>/dev/null)"
+  done
+  echo "  the end of its standard error:"; tail -n 20 "$work/stderr" | sed 's/^/    /'
 else
   wait "$pid"; status=$? pid=
-  ((status == 0)) && pass "closed: status 0" || fail "closed: status $status"
+  ((status == 0)) && pass "closed: status 0, $((SECONDS - closed)) s after Alt+F4" \
+    || fail "closed: status $status"
 fi
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/stderr"; then
   fail "sanitizer report:"; cat "$work/stderr"

@@ -2,8 +2,9 @@
 # What tools/suites shows of a run of suites, as `make test` and CI run
 # theirs: before each a line with its name and place, at the end each
 # suite's tests passed (from ctest's closing line) and time, and when one
-# fails, its status, the suites that did not run (and do not), and that
-# status as the run's own; on a terminal too, where the suite keeps it.
+# fails, its status, the suites that did not run (and do not), the checks
+# that failed in it with their tests' names, and that status as the run's
+# own; on a terminal too, where the suite keeps it.
 # Usage: suites.sh path/to/tools
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
@@ -23,10 +24,26 @@ ctest_end() {
 # stands for a time.
 expect() { differing_lines "$1" "$(sed -E 's/(, |in |after )([0-9]+ min )?[0-9]+ s$/\1T/' <<<"$2")"; }
 
+# What ctest prints of two failed tests with --output-on-failure, between
+# the lines of others: a script's checks and a Qt Test case.
+cat >"$work/failed-tests" <<'END'
+      Start 22: tst_accessibility
+22/30 Test #22: tst_accessibility ...   Passed    3.02 sec
+      Start 23: screen_reader
+23/30 Test #23: screen_reader .......***Failed   99.70 sec
+PASS: the program is on the accessibility bus
+FAIL: still running 60 s after the window was closed
+      Start 24: tst_timer
+24/30 Test #24: tst_timer ...........***Failed    1.00 sec
+FAIL!  : tst_timer::lateLoop() Compared values are not the same
+      Start 25: tst_window
+25/30 Test #25: tst_window ..........   Passed    1.00 sec
+END
+
 # Three suites, the second of which fails; the third must not start.
 output=$("$tools/suites" \
   'Linux suite (Debian 12)' "$(ctest_end 100 0 34)" \
-  'sanitizer suite (Debian 12)' "echo 'sanitizer build'; $(ctest_end 97 1 30); exit 8" \
+  'sanitizer suite (Debian 12)' "echo 'sanitizer build'; cat $(printf %q "$work/failed-tests"); $(ctest_end 93 2 30); exit 8" \
   'Windows suite (Wine)' "touch $(printf %q "$work/third-ran")" 2>&1)
 status=$?
 ((status == 8)) && pass "a run whose second suite fails ends with its status 8" || fail "the run ended with status $status"
@@ -37,8 +54,11 @@ differ=$(differing_lines "== 1 of 3: Linux suite (Debian 12)
 [[ -z $differ ]] && pass "a line names each suite that runs, with its place" || fail "the suites' lines differ:"$'\n'"$differ"
 differ=$(expect "== sanitizer suite (Debian 12) failed, after T
    1 Linux suite (Debian 12)      34 of 34 tests passed, T
-   2 sanitizer suite (Debian 12)  FAILED (exit status 8), 29 of 30 tests passed, T
-   3 Windows suite (Wine)         did not run" "$(sed -n '/^== sanitizer suite (Debian 12) failed/,$p' <<<"$output")")
+   2 sanitizer suite (Debian 12)  FAILED (exit status 8), 28 of 30 tests passed, T
+   3 Windows suite (Wine)         did not run
+   The checks that failed:
+     screen_reader: FAIL: still running 60 s after the window was closed
+     tst_timer: FAIL!  : tst_timer::lateLoop() Compared values are not the same" "$(sed -n '/^== sanitizer suite (Debian 12) failed/,$p' <<<"$output")")
 [[ -z $differ ]] && pass "the summary after a failure" || fail "the summary after a failure differs:"$'\n'"$differ"
 grep -qx 'sanitizer build' <<<"$output" && pass "the suites' own output is shown" || fail "the suites' output is missing:"$'\n'"$output"
 
