@@ -10,9 +10,12 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPushButton>
 #include <QtTest>
+
+#include <utility>
 
 class TestWindow : public QObject
 {
@@ -152,8 +155,23 @@ void TestWindow::captionsFace()
         painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Stop"));
         return image;
     };
+    // The font of each caption when it was first painted: no caption shows
+    // in another face first.
+    struct FirstPaint : QObject
+    {
+        QHash<QObject *, QFont> fonts;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !fonts.contains(watched))
+                fonts.insert(watched, static_cast<QWidget *>(watched)->font());
+            return false;
+        }
+    } firstPaint;
+    for (const Button &button : Buttons)
+        control<QWidget>(*m_window, button.name)->installEventFilter(&firstPaint);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_COMPARE(firstPaint.fonts.size(), qsizetype(std::size(Buttons)));
     // Installed, not merely resolved: hasFamily() also takes a face that
     // fontconfig puts in place of a missing one.
     const QString face = QStringLiteral("Arial Unicode MS");
@@ -161,11 +179,14 @@ void TestWindow::captionsFace()
     expected.setPixelSize(13);
     expected.setBold(true);
     for (const Button &button : Buttons) {
-        const QFont font = control<QWidget>(*m_window, button.name)->font();
-        QVERIFY2(drawn(font) == drawn(expected),
-                 qPrintable(QStringLiteral("%1 is drawn in %2, not in %3")
-                                .arg(QLatin1String(button.name), QFontInfo(font).family(),
-                                     QFontInfo(expected).family())));
+        QWidget *control = ::control<QWidget>(*m_window, button.name);
+        for (const auto &[when, font] : {std::pair{"is drawn", control->font()},
+                                         std::pair{"was first drawn", firstPaint.fonts[control]}}) {
+            QVERIFY2(drawn(font) == drawn(expected),
+                     qPrintable(QStringLiteral("%1 %2 in %3, not in %4")
+                                    .arg(QLatin1String(button.name), QLatin1String(when),
+                                         QFontInfo(font).family(), QFontInfo(expected).family())));
+        }
     }
 }
 
