@@ -37,8 +37,8 @@ failures=$((failures + $(grep -c '^FAIL:' "$work/client.log")))
 # A sanitized program's exit (LeakSanitizer's scan) can take many seconds
 # on a loaded machine.
 closed=$SECONDS
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>"$work/xdotool" \
-  || fail "Alt+F4 not sent: $(cat "$work/xdotool")"
+timeout 20 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>"$work/xdotool" \
+  || fail "Alt+F4 not sent within 20 s: $(cat "$work/xdotool")"
 for _ in $(seq 6000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
 if kill -0 "$pid" 2>/dev/null; then
   fail "still running 60 s after the window was closed"
