@@ -35,13 +35,14 @@ failures=$((failures + $(grep -c '^FAIL:' "$work/client.log")))
   || fail "the AT-SPI client ended with status $client"
 
 # A sanitized program's exit (LeakSanitizer's scan) can take many seconds
-# on a loaded machine.
+# on a loaded machine: a program that has not ended 2 minutes after Alt+F4
+# will not.
 closed=$SECONDS
 timeout 20 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>"$work/xdotool" \
   || fail "Alt+F4 not sent within 20 s: $(cat "$work/xdotool")"
-for _ in $(seq 6000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+while kill -0 "$pid" 2>/dev/null && ((SECONDS - closed < 120)); do sleep 0.01; done
 if kill -0 "$pid" 2>/dev/null; then
-  fail "still running 60 s after the window was closed"
+  fail "still running 120 s after the window was closed"
   # What it waits for: whether its window is still there, and each thread's
   # state and the kernel function it sleeps in.
   xwininfo -id "$window" >/dev/null 2>&1 && echo "  its window is still on the screen" \
