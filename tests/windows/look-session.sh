@@ -24,7 +24,6 @@ build=$1 version=$2 output=$3
 work=$(mktemp -d)
 pid=
 personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
-reg() { WINEDEBUG=-all wine reg "$@" >/dev/null 2>&1; }
 # Sets Wine's Windows version, or prints it ("win10"): winecfg writes it on
 # standard error, where Debian's wine may have said that wine32 is missing.
 winver() { WINEDEBUG=-all wine winecfg /v "$@" 2>&1 >/dev/null | tr -d '\r' | grep -xE '[a-z0-9]+' | tail -n 1; }

@@ -24,7 +24,6 @@ build=$1 version=$2 dpi=$3
 work=$(mktemp -d)
 pid=
 desktop='HKCU\Control Panel\Desktop'
-reg() { WINEDEBUG=-all wine reg "$@" >/dev/null 2>&1; }
 end_session() { wineserver -k 2>/dev/null; wineserver -w; }
 restore() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null

@@ -11,6 +11,9 @@ sky='srgb(166,202,240)'
 # round them: halves up.
 device() { echo $(((2 * $1 * scale + 100) / 200)); }
 
+# The prefix's registry, through Wine's reg, quietly.
+reg() { WINEDEBUG=-all wine reg "$@" >/dev/null 2>&1; }
+
 # Starts a Windows program under Wine in the background, with nothing of
 # the build on its paths (no DLL or plugin path) and Windows' own platform
 # for Qt, its standard error into $work/stderr; sets pid. Wine's menu
