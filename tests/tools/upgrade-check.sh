@@ -106,7 +106,8 @@ for arguments in 0 1 3; do
   if ((status == 2)) && [[ $output == "upgrade-check: usage: $check OLDER.deb NEWER.deb" ]]; then
     pass "$arguments arguments: status 2 and the usage"
   else
-    fail "$arguments arguments: status $status, $output"
+    fail "$arguments arguments: status $status (expected 2), and not the usage alone:"
+    echo "$output" | sed 's/^/  | /'
   fi
 done
 
