@@ -17,12 +17,12 @@ trap 'rm -rf "$scratch"' EXIT
 work="$scratch/Мои пакеты it's & more"
 mkdir "$work"
 
-# A package of the program's shape: a SPEC is its version, then the files
+# A package of the program's kind: a SHAPE is its version, then the files
 # it has more ("+path") or lacks ("-path") than the usual ones. Prints the
 # package's path, in a folder of its own ($2) so that two may share a name.
 package() {
-  local spec=$1 place=$work/$2 version change tree
-  read -r version change <<<"$spec"
+  local shape=$1 place=$work/$2 version changes change tree
+  read -r version changes <<<"$shape"
   tree=$place/tree
   rm -rf "$place"
   mkdir -p "$tree/DEBIAN" "$tree/usr/bin" "$tree/usr/share/applications" "$tree/usr/share/doc/butterfly"
@@ -31,14 +31,14 @@ package() {
   echo 'the program' >"$tree/usr/bin/butterfly"
   echo '[Desktop Entry]' >"$tree/usr/share/applications/butterfly.desktop"
   echo 'the copyright' >"$tree/usr/share/doc/butterfly/copyright"
-  for change in $change; do
+  for change in $changes; do
     case $change in
       +*) echo 'more' >"$tree/${change#+}" ;;
       -*) rm "$tree/${change#-}" ;;
     esac
   done
   dpkg-deb --root-owner-group -Zgzip --build "$tree" "$place/butterfly_${version}_amd64.deb" >/dev/null \
-    || { echo "dpkg-deb could not build the package $spec" >&2; return 1; }
+    || { echo "dpkg-deb could not build the package $shape" >&2; return 1; }
   rm -rf "$tree"
   echo "$place/butterfly_${version}_amd64.deb"
 }
