@@ -12,6 +12,9 @@ set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 
 check=$(cd "$1" && pwd)/upgrade-check
+# dpkg-deb wants the package's control folder no more open than 0775, nor
+# less than 0755, as tools/release's umask makes them.
+umask 022
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 work="$scratch/Мои пакеты it's & more"
@@ -38,7 +41,7 @@ package() {
     esac
   done
   dpkg-deb --root-owner-group -Zgzip --build "$tree" "$place/butterfly_${version}_amd64.deb" >/dev/null \
-    || { echo "dpkg-deb could not build the package $shape" >&2; return 1; }
+    || { echo "dpkg-deb could not build the package $shape"; return 1; }
   rm -rf "$tree"
   echo "$place/butterfly_${version}_amd64.deb"
 }
@@ -84,7 +87,8 @@ for case in "${cases[@]}"; do
       missing) paths+=("$work/$side/butterfly_1.0.0-1~deb13u1_amd64.deb") ;;
       "no package") mkdir -p "$work/$side"; echo 'not a package' >"$work/$side/butterfly_1.0.0_amd64.deb"
                     paths+=("$work/$side/butterfly_1.0.0_amd64.deb") ;;
-      *) paths+=("$(package "${!side}" "$side")") ;;
+      *) path=$(package "${!side}" "$side" 2>&1) || { fail "$name: $path"; continue 2; }
+         paths+=("$path") ;;
     esac
   done
   output=$("$check" "${paths[@]}" 2>&1)
