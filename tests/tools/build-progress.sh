@@ -7,14 +7,13 @@
 # end with the last count; on a terminal one line updated in place; counts
 # of several digits; the whole output in the log, which ends with the
 # failure, and the build's own exit status. The example line of
-# docs/testing.md is one it prints. A NINJA_STATUS of the user's own
+# docs/testing.md and of its own opening lines is one it prints. A NINJA_STATUS of the user's own
 # changes none of it.
 # Usage: build-progress.sh path/to/tools
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 
 tools=$(cd "$1" && pwd)
-docs=$tools/../docs/testing.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export NINJA_STATUS='%p done: '
@@ -122,19 +121,22 @@ short=$(awk 'NR > 1 && length($0) < previous { print } { previous = length($0) }
 [[ -z $short ]] && pass "on a terminal, each update covers the whole of the one before" \
   || fail "on a terminal, updates shorter than the one before leave its end shown:"$'\n'"$short"
 
-# The line docs/testing.md shows is one the script prints: its count and
-# share, and its time as duration.sh writes 6 min 10 s.
-documented=$(grep -oE '`qt-windows: [0-9]+/[0-9]+ steps [^`]*`' "$docs" | tr -d '`')
-count=$(sed -E 's/^qt-windows: ([0-9]+\/[0-9]+) .*/\1/' <<<"$documented")
-"$tools/build-progress" qt-windows "$work/build.log" "$work/fake-build" "[$count] Building" 2>"$work/err"
+# The line docs/testing.md and the script's own opening lines show is one
+# the script prints: its count and share, and its time as duration.sh
+# writes 6 min 10 s.
 source "$tools/duration.sh"
 duration took 370
-printed=$(sed "s/, [0-9]* s\$/, $took/" "$work/err")
-if [[ -n $documented && $printed == "$documented" ]]; then
-  pass "docs/testing.md shows a line the script prints: $documented"
-else
-  fail "docs/testing.md shows \"$documented\"; at 6 min 10 s the script prints \"$printed\""
-fi
+for where in docs/testing.md tools/build-progress; do
+  documented=$(grep -oE '(`|^#   )qt-windows: [0-9]+/[0-9]+ steps .*' "$tools/../$where" | sed -E 's/^(`|#   )//; s/`.*//')
+  count=$(sed -E 's/^qt-windows: ([0-9]+\/[0-9]+) .*/\1/' <<<"$documented")
+  "$tools/build-progress" qt-windows "$work/build.log" "$work/fake-build" "[$count] Building" 2>"$work/err"
+  printed=$(sed "s/, [0-9]* s\$/, $took/" "$work/err")
+  if [[ -n $documented && $printed == "$documented" ]]; then
+    pass "$where shows a line the script prints: $documented"
+  else
+    fail "$where shows \"$documented\"; at 6 min 10 s the script prints \"$printed\""
+  fi
+done
 
 # How duration.sh writes a time, at the edges of a minute.
 for case in "0 0 s" "59 59 s" "60 1 min 0 s" "61 1 min 1 s" "370 6 min 10 s" "3600 60 min 0 s"; do
