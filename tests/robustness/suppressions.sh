@@ -14,9 +14,11 @@ file=$1 sources=$2
 [[ -f $file ]] || { echo "FAIL: no $file"; exit 1; }
 
 # The names the program's code defines: its classes, structs, enums and
-# namespaces, and the functions its headers declare at file scope.
+# namespaces, and the functions its headers declare at file scope; not the
+# toolkit's classes it only declares ("class QWidget;").
 program_names=$(cat "$sources"/*.h "$sources"/*.cpp \
-  | sed -nE 's/^(class|struct|enum( class)?|namespace) +([A-Za-z_][A-Za-z0-9_]*).*/\3/p;
+  | sed -nE '/^(class|struct) +[A-Za-z_][A-Za-z0-9_]*;/d;
+             s/^(class|struct|enum( class)?|namespace) +([A-Za-z_][A-Za-z0-9_]*).*/\3/p;
              s/^[A-Za-z_][A-Za-z0-9_:<>,* &]* [*&]?([A-Za-z_][A-Za-z0-9_]*)\(.*/\1/p' \
   | sort -u)
 # Every stack has these, so a pattern naming one hides everything.
