@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The sanitizer suite's leak suppressions stay narrow: each entry names one
 # function of Qt's or of a library below it, never a whole library, a
-# pattern, an allocator or a frame of the program's own code (a name the
-# program's sources define), and has beside it, in the comment just above,
-# the stack it covers (naming that function) and why the leak is not ours.
-# A wide entry hides the program's own leaks, and every test still passes.
+# pattern, an allocator, a frame of the program's own code (a name the
+# program's sources define) or a function through which Qt delivers events
+# and signals to the program's handlers, and has beside it, in the comment
+# just above, the stack it covers (naming that function) and why the leak
+# is not ours. A wide entry hides the program's own leaks, and every test
+# still passes.
 # Usage: suppressions.sh path/to/lsan.supp path/to/src
 set -uo pipefail
 here=$(dirname "$0")
@@ -32,6 +34,10 @@ everywhere='^(__interceptor_.*|operator|malloc|calloc|realloc|free|strdup|main|_
 # and 6.8, and their siblings. tst_leak_reported hands the checker every
 # frame it finds on such a stack. LeakSanitizer matches a pattern anywhere in
 # a frame's name, so a part of one of these names hides the same leaks.
+# Not among them: QCoreApplicationPrivate::sendThroughApplicationEventFilters,
+# which calls application-wide event filters only; the program installs
+# none (its filters are objects', sendThroughObjectEventFilters), and the
+# one Qt's AT-SPI bridge installs keeps copies of key events (lsan.supp).
 delivery_functions=(
   # The event loop and the window system's queue.
   QCoreApplication::exec QGuiApplication::exec QApplication::exec QEventLoop::exec

@@ -63,8 +63,9 @@ protected:
     }
 };
 
-// The receiver of a button's clicked signal, bound by name as the program's
-// handlers are: its slot runs handle().
+// The receiver of a button's clicked signal, connected by the signal's and
+// the slot's names as uic connects the program's handlers: its slot runs
+// handle().
 class ClickHandler : public QObject
 {
     Q_OBJECT
