@@ -8,11 +8,13 @@
 int runProgram(const StartUpHooks &hooks)
 {
     // Both before Qt starts: a screen reader may come after the program, and
-    // a missing window system ends the program with one line saying so.
+    // a missing window system ends the program with one line saying so; so,
+    // once it has started, does one that Qt cannot draw on.
     stayOnAccessibilityBus();
     guardWindowSystemStart();
     TApplication Application;
-    windowSystemStarted();
+    if (!windowSystemStarted())
+        return NoWindowSystemStatus;
     if (hooks.applicationMade)
         hooks.applicationMade(Application);
 

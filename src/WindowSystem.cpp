@@ -1,8 +1,13 @@
 #include "WindowSystem.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QPaintDevice>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <csignal>
@@ -98,6 +103,40 @@ void guardingHandler(QtMsgType type, const QMessageLogContext &context, const QS
     std::_Exit(NoWindowSystemStatus);
 }
 
+// Whether Qt can paint a window on the display. Every widget is drawn into
+// its window's backing store, an image in the pixel format of the window's
+// X visual, and Qt gives that image a paint engine only in a format it draws
+// in: on an X server of 8 bits a pixel it gives none, and every paint of the
+// window then does nothing but warn. A store for a window that is made but
+// never shown asks it. Only an X server comes in depths Qt has no format
+// for: Wayland compositors, Windows and Qt's offscreen platform take 32-bit
+// images, and Qt's Wayland store has no image before its window is shown.
+bool displayCanBePainted()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    QWindow window;
+    window.create();
+    QBackingStore store(&window);
+    store.resize(QSize(1, 1));
+    const QPaintDevice *device = store.paintDevice();
+    return device && device->paintEngine();
+}
+
+// The one line that says why, as for a missing window system.
+void reportUnpaintableDisplay()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QString depth = screen ? QStringLiteral("of %1 bits a pixel").arg(screen->depth())
+                                 : QStringLiteral("with no screen");
+    const QString line = QStringLiteral("butterfly: cannot draw its window: Qt paints nothing on "
+                                        "the display at DISPLAY=%1, %2. Run it on a display of "
+                                        "16 or 24 bits.")
+                             .arg(variable("DISPLAY"), depth);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void guardWindowSystemStart()
@@ -111,8 +150,12 @@ void guardWindowSystemStart()
     g_qtHandler = qInstallMessageHandler(guardingHandler);
 }
 
-void windowSystemStarted()
+bool windowSystemStarted()
 {
     qInstallMessageHandler(g_qtHandler);
     g_qtHandler = nullptr;
+    if (displayCanBePainted())
+        return true;
+    reportUnpaintableDisplay();
+    return false;
 }

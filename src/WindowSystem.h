@@ -16,12 +16,18 @@
 // When the window system goes away later, Qt ends the program with that
 // status itself, once it notices the broken connection.
 //
+// A window system Qt starts on may still be one it cannot draw on: on an X
+// server of 8 bits a pixel, Qt's paints of every widget do nothing, and the
+// window would stay black while the program runs on. That too is one line
+// on standard error and NoWindowSystemStatus.
+//
 // The start-up calls guardWindowSystemStart() just before the application
-// object is made and windowSystemStarted() once it is.
+// object is made and windowSystemStarted() once it is; when that says no,
+// having said why, it ends with NoWindowSystemStatus before any window.
 
 constexpr int NoWindowSystemStatus = 1;
 
 void guardWindowSystemStart();
-void windowSystemStarted();
+[[nodiscard]] bool windowSystemStarted();
 
 #endif // WINDOWSYSTEM_H
