@@ -273,18 +273,28 @@ private:
                 !parent || parent->rect().intersects(image->geometry())};
     }
 
+    // The change as a state change; and, where the image comes onto the
+    // screen or leaves it, as its showing or hiding, which is how Qt's
+    // AT-SPI bridge tells a change of "showing" (it passes on no change of
+    // invisible or off screen).
     void tellChange()
     {
         const Shown now = shown();
         if (now.drawn == m_told.drawn && now.inParent == m_told.inParent)
             return;
-        const Shown before = m_told;
-        m_told = now;
+        const bool wasOnScreen = m_told.drawn && m_told.inParent;
+        const bool onScreen = now.drawn && now.inParent;
         QAccessible::State changed;
-        changed.invisible = now.drawn != before.drawn;
-        changed.offscreen = (now.drawn && now.inParent) != (before.drawn && before.inParent);
+        changed.invisible = now.drawn != m_told.drawn;
+        changed.offscreen = onScreen != wasOnScreen;
+        m_told = now;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
+        if (onScreen != wasOnScreen) {
+            QAccessibleEvent shownOrHidden(this, onScreen ? QAccessible::ObjectShow
+                                                          : QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&shownOrHidden);
+        }
     }
 
     Shown m_told;

@@ -75,7 +75,8 @@ private:
 
 // The changes of an object's states as Qt hands them to the bridge to
 // assistive technologies while this lives, each as the states changed and
-// the object's states then ("invisible offscreen -> shown"). From Qt 6.8
+// the object's states then ("invisible offscreen -> shown"), and its
+// showings and hidings ("shown", "hidden"). From Qt 6.8
 // the handler hears every change; before, only where the platform has an
 // accessibility bridge to take the place of (not on the offscreen one).
 class StateChanges
@@ -119,7 +120,13 @@ private:
 
     static void record(QAccessibleEvent *event)
     {
-        if (event->type() != QAccessible::StateChanged || event->object() != s_changes->m_object)
+        if (event->object() != s_changes->m_object)
+            return;
+        if (event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide) {
+            s_changes->m_told << (event->type() == QAccessible::ObjectShow ? "shown" : "hidden");
+            return;
+        }
+        if (event->type() != QAccessible::StateChanged)
             return;
         const auto *change = static_cast<QAccessibleStateChangeEvent *>(event);
         s_changes->m_told << words(change->changedStates()) + " -> "
@@ -377,8 +384,9 @@ void TestAccessibility::butterflyAsShown()
 }
 
 // What a client that keeps the states it has read is told: one change when
-// the first picture is drawn, one when the butterfly leaves the scene, and
-// nothing on any other tick, the frames and moves between included.
+// the first picture is drawn, one when the butterfly leaves the scene, each
+// also as its showing or hiding (all that AT-SPI passes on), and nothing on
+// any other tick, the frames and moves between included.
 void TestAccessibility::butterflyTellsItsChanges()
 {
     StateChanges changes(*m_window, "Image3");
@@ -392,8 +400,8 @@ void TestAccessibility::butterflyTellsItsChanges()
         for (const QString &change : changes.take())
             told << QStringLiteral("tick %1: %2").arg(tick).arg(change);
     }
-    QCOMPARE(told, QStringList({"tick 1: invisible offscreen -> shown",
-                                "tick 37: offscreen -> offscreen"}));
+    QCOMPARE(told, QStringList({"tick 1: invisible offscreen -> shown", "tick 1: shown",
+                                "tick 37: offscreen -> offscreen", "tick 37: hidden"}));
 }
 
 void TestAccessibility::flightIsTold_data()
