@@ -300,9 +300,13 @@ def check_butterfly(frame, client):
     start = (client[0] + EXPECTED_TREE[2][4][0], client[1] + EXPECTED_TREE[2][4][1])
     showings = []
 
+    # Each change of "showing" with the tick the butterfly is at as it is
+    # heard, far sooner than the next tick.
     def heard(event):
         if event.source == butterfly:
-            showings.append(event.detail1)
+            place = extents(butterfly)[0]
+            showings.append((event.detail1, whole_ticks((place[0] - start[0],
+                                                         place[1] - start[1]))))
 
     pyatspi.Registry.registerEventListener(heard, SHOWN_CHANGE)
     frame.getRole()
@@ -339,8 +343,10 @@ def check_butterfly(frame, client):
     check(seen and not wrong, "the butterfly is showing and visible from tick 1 to tick "
           f"{LAST_TICK_SHOWN} (partly out of the scene from tick 28), neither after, "
           f"its box whole at each tick (wrong at ticks {wrong})")
-    check(showings == [1, 0], "the butterfly tells it is showing at its first picture and "
-          f"no longer showing when it leaves the scene, once each ({showings})")
+    check(showings == [(1, 1), (0, LAST_TICK_SHOWN + 1)],
+          "the butterfly tells it is showing at its first picture (tick 1) and no longer "
+          f"showing when it leaves the scene (tick {LAST_TICK_SHOWN + 1}), once each "
+          f"((showing, tick): {showings})")
 
 
 def qt_version(app):

@@ -8,6 +8,7 @@
 
 #include "TestMain.h"
 #include "Translation.h"
+#include "TImage.h"
 #include "TTimer.h"
 #include "Unit1.h"
 #include "WindowProbe.h"
@@ -190,6 +191,7 @@ private slots:
     void butterflyAsShown_data();
     void butterflyAsShown();
     void butterflyTellsItsChanges();
+    void imageTellsItsPicture();
     void flightIsTold_data();
     void flightIsTold();
     void flightIsToldInRussian_data() { flightIsTold_data(); }
@@ -402,6 +404,26 @@ void TestAccessibility::butterflyTellsItsChanges()
     }
     QCOMPARE(told, QStringList({"tick 1: invisible offscreen -> shown", "tick 1: shown",
                                 "tick 37: offscreen -> offscreen", "tick 37: hidden"}));
+}
+
+// An image that gets its first picture where it stands, with no move: the
+// picture alone makes it seen, and a client is told.
+void TestAccessibility::imageTellsItsPicture()
+{
+    QWidget scene;
+    scene.resize(100, 100);
+    auto *image = new TImage(&scene);
+    image->setObjectName("image");
+    image->setGeometry(10, 10, 20, 20);
+    scene.show();
+    StateChanges changes(scene, "image");
+    if (!StateChanges::heard())
+        QSKIP("Qt before 6.8 hands changes on only to a platform's own bridge");
+    QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(image);
+    QVERIFY(seen && seen->state().invisible);
+    image->setPicture(control<TImage>(*m_window, "Image1")->Picture());
+    QCOMPARE(changes.take(), QStringList({"invisible offscreen -> shown", "shown"}));
+    QVERIFY(!seen->state().invisible && !seen->state().offscreen);
 }
 
 void TestAccessibility::flightIsTold_data()
