@@ -220,8 +220,8 @@ private:
 // Automation, which tells only that, calls it off screen too; AT-SPI shows
 // neither as showing nor visible. Its box is told whole, wherever it is.
 //
-// A client that keeps the states it has read (AT-SPI's cache, UI Automation
-// clients) hears each change: the first picture, the move out of the scene.
+// Each change, the first picture and the move out of the scene, is told at
+// once, for clients that keep what they have read (tellChange).
 class ImageAccessible : public QAccessibleWidget
 {
 public:
@@ -274,9 +274,9 @@ private:
     }
 
     // The change as a state change; and, where the image comes onto the
-    // screen or leaves it, as its showing or hiding, which is how Qt's
-    // AT-SPI bridge tells a change of "showing" (it passes on no change of
-    // invisible or off screen).
+    // screen or leaves it, as its showing or hiding: Qt's AT-SPI bridge
+    // passes on no change of invisible or off screen, but tells a showing or
+    // a hiding as a change of "showing".
     void tellChange()
     {
         const Shown now = shown();
