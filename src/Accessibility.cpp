@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QPointer>
 
 #include <array>
@@ -213,6 +214,93 @@ private:
     }
 };
 
+// An image, seen as the screen shows it: invisible while it has no picture
+// (it draws nothing), and off screen while its box lies wholly outside its
+// parent's, where the parent clips it away. Both are off screen, so that UI
+// Automation, which tells only that, calls it off screen too; AT-SPI shows
+// neither as showing nor visible. Its box is told whole, wherever it is.
+//
+// Each change, the first picture and the move out of the scene, is told at
+// once, for clients that keep what they have read (tellChange).
+class ImageAccessible : public QAccessibleWidget
+{
+public:
+    explicit ImageAccessible(TImage *image)
+        : QAccessibleWidget(image, QAccessible::Graphic), m_told(shown())
+    {
+        QObject::connect(image, &TImage::PictureChanged, &m_watcher, [this] { tellChange(); });
+        image->installEventFilter(&m_watcher);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const Shown now = shown();
+        state.invisible = state.invisible || !now.drawn;
+        state.offscreen = !now.drawn || !now.inParent;
+        return state;
+    }
+
+private:
+    struct Shown
+    {
+        bool drawn;
+        bool inParent;
+    };
+
+    // Watches the image's moves and sizes (the scene keeps its size).
+    class Watcher : public QObject
+    {
+    public:
+        explicit Watcher(ImageAccessible &image) : m_image(image) {}
+
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+                m_image.tellChange();
+            return false;
+        }
+
+    private:
+        ImageAccessible &m_image;
+    };
+
+    Shown shown() const
+    {
+        const auto *image = static_cast<const TImage *>(widget());
+        const QWidget *parent = image->parentWidget();
+        return {!image->Picture().isNull(),
+                !parent || parent->rect().intersects(image->geometry())};
+    }
+
+    // The change as a state change; and, where the image comes onto the
+    // screen or leaves it, as its showing or hiding: Qt's AT-SPI bridge
+    // passes on no change of invisible or off screen, but tells a showing or
+    // a hiding as a change of "showing".
+    void tellChange()
+    {
+        const Shown now = shown();
+        if (now.drawn == m_told.drawn && now.inParent == m_told.inParent)
+            return;
+        const bool wasOnScreen = m_told.drawn && m_told.inParent;
+        const bool onScreen = now.drawn && now.inParent;
+        QAccessible::State changed;
+        changed.invisible = now.drawn != m_told.drawn;
+        changed.offscreen = onScreen != wasOnScreen;
+        m_told = now;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+        if (onScreen != wasOnScreen) {
+            QAccessibleEvent shownOrHidden(this, onScreen ? QAccessible::ObjectShow
+                                                          : QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&shownOrHidden);
+        }
+    }
+
+    Shown m_told;
+    Watcher m_watcher{*this};
+};
+
 // Qt asks with the name of each class of the object in turn, the object's
 // own first, and takes the first interface it gets.
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
@@ -225,7 +313,7 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
     if (className == QLatin1String(TPanel::staticMetaObject.className()))
         return new SceneAccessible(widget);
     if (className == QLatin1String(TImage::staticMetaObject.className()))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
+        return new ImageAccessible(static_cast<TImage *>(widget));
     return nullptr;
 }
 

@@ -31,6 +31,7 @@ void TImage::setPicture(const QPixmap &picture)
         return;
     m_picture = picture;
     update();
+    emit PictureChanged();
 }
 
 void TImage::setStretch(bool stretch)

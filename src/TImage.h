@@ -14,7 +14,7 @@
 class TImage : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture NOTIFY PictureChanged)
     Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
 
 public:
@@ -32,6 +32,10 @@ public:
     void setTop(qint32 top);
     // Both at once: one move, and one repaint of what it uncovers.
     void moveTo(qint32 left, qint32 top);
+
+signals:
+    // Emitted after each new picture, the same one given again included.
+    void PictureChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -17,6 +17,12 @@ WINDOW_TITLE = "Анимация"
 BUTTERFLY_SIZE = (90, 90)
 # One tick of the flight moves the butterfly this far on screen.
 TICK_STEP = (10, -5)
+# The butterfly is on screen while any of its box is in the scene's
+# (370 x 256): on tick 36 its two first columns still are.
+LAST_TICK_SHOWN = 36
+# The ticks at which the butterfly's states are looked at most closely: the
+# first, the first partly out of the scene, the last in it, the first out.
+NOTABLE_TICKS = (1, 28, LAST_TICK_SHOWN, LAST_TICK_SHOWN + 1)
 # Qt carries out a Press as an animated click, 100 ms later: by this time a
 # press has had its effect, announcements included.
 SETTLE_SECONDS = 0.4
@@ -47,13 +53,14 @@ EXPECTED_TREE = [
     (3, pyatspi.ROLE_LABEL, "Stopped", "", None, None),
 ]
 
-SHOWN = {pyatspi.STATE_SHOWING, pyatspi.STATE_VISIBLE, pyatspi.STATE_ENABLED,
-         pyatspi.STATE_SENSITIVE}
-# States each role must have, and must not have.
+ON_SCREEN = {pyatspi.STATE_SHOWING, pyatspi.STATE_VISIBLE}
+SHOWN = ON_SCREEN | {pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE}
+# States each role must have at start, and must not have. The butterfly is
+# not drawn before its first tick.
 STATES = {
     pyatspi.ROLE_FRAME: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
     pyatspi.ROLE_PANEL: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
-    pyatspi.ROLE_IMAGE: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
+    pyatspi.ROLE_IMAGE: (SHOWN - ON_SCREEN, ON_SCREEN | {pyatspi.STATE_FOCUSABLE}),
     pyatspi.ROLE_PUSH_BUTTON: (SHOWN | {pyatspi.STATE_FOCUSABLE}, set()),
     pyatspi.ROLE_STATUS_BAR: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
     pyatspi.ROLE_NOTIFICATION: (SHOWN, {pyatspi.STATE_FOCUSABLE}),
@@ -273,6 +280,75 @@ def check_flight(butterfly, moving, label):
           f"{label}: the butterfly moves by {TICK_STEP} a tick ({moves})")
 
 
+def butterfly_seen(butterfly):
+    """The butterfly's extents and states, read as one: None while it moved
+    between the two readings."""
+    before = extents(butterfly)
+    now = states(butterfly)
+    return (before, now) if extents(butterfly) == before else None
+
+
+def check_butterfly(frame, client):
+    """The butterfly flown out of the scene at the normal speed, whose ticks
+    leave time to read each one on a loaded machine: whether a client is
+    told it is showing and visible at each tick, and where it is, from its
+    start to a few ticks past its leaving."""
+    scene = next(child for child in frame if child.getRole() == pyatspi.ROLE_PANEL)
+    butterfly = scene[0]
+    buttons = {child.name: child for child in frame
+               if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+    start = (client[0] + EXPECTED_TREE[2][4][0], client[1] + EXPECTED_TREE[2][4][1])
+    showings = []
+
+    # Each change of "showing" with the tick the butterfly is at as it is
+    # heard, far sooner than the next tick.
+    def heard(event):
+        if event.source == butterfly:
+            place = extents(butterfly)[0]
+            showings.append((event.detail1, whole_ticks((place[0] - start[0],
+                                                         place[1] - start[1]))))
+
+    pyatspi.Registry.registerEventListener(heard, SHOWN_CHANGE)
+    frame.getRole()
+    seen = {}
+    press(buttons["Play"])
+    deadline = time.monotonic() + 4 * EVENT_TIMEOUT
+    while time.monotonic() < deadline and max(seen, default=0) < LAST_TICK_SHOWN + 4:
+        reading = butterfly_seen(butterfly)
+        if reading:
+            (place, size), now = reading
+            ticks = whole_ticks((place[0] - start[0], place[1] - start[1]))
+            if ticks or place == start:
+                seen.setdefault(ticks, (place, size, now))
+        pump(0.01)
+    press(buttons["Stop"])
+    pump(SETTLE_SECONDS)
+    pyatspi.Registry.deregisterEventListener(heard, SHOWN_CHANGE)
+
+    print("The butterfly as the flight goes on (tick: extents [states]):")
+    for ticks in sorted(seen):
+        place, size, now = seen[ticks]
+        shown = ", ".join(sorted(pyatspi.stateToString(s) for s in now))
+        print(f"  tick {ticks}: at {place[0]},{place[1]} {size[0]}x{size[1]}  [{shown}]")
+    missed = [ticks for ticks in NOTABLE_TICKS if ticks not in seen]
+    check(not missed, f"the butterfly was read at ticks {NOTABLE_TICKS} (missed {missed})")
+    wrong = []
+    for ticks, (place, size, now) in sorted(seen.items()):
+        on_screen = 1 <= ticks <= LAST_TICK_SHOWN
+        told = ON_SCREEN <= now if on_screen else not ON_SCREEN & now
+        box = (place, size) == ((start[0] + ticks * TICK_STEP[0], start[1] + ticks * TICK_STEP[1]),
+                                BUTTERFLY_SIZE)
+        if not told or not box:
+            wrong.append(ticks)
+    check(seen and not wrong, "the butterfly is showing and visible from tick 1 to tick "
+          f"{LAST_TICK_SHOWN} (partly out of the scene from tick 28), neither after, "
+          f"its box whole at each tick (wrong at ticks {wrong})")
+    check(showings == [(1, 1), (0, LAST_TICK_SHOWN + 1)],
+          "the butterfly tells it is showing at its first picture (tick 1) and no longer "
+          f"showing when it leaves the scene (tick {LAST_TICK_SHOWN + 1}), once each "
+          f"((showing, tick): {showings})")
+
+
 def qt_version(app):
     """The version of Qt the program runs with, as it tells the bus."""
     try:
@@ -347,6 +423,7 @@ def main():
                  f"({[f.name for f in frames]})"):
         return 1
     check_tree(frames[0], client)
+    check_butterfly(frames[0], client)
     version = qt_version(app)
     check(version > (0, 0), f"the program runs on Qt {'.'.join(map(str, version))}")
     check_announcements(frames[0], version >= ANNOUNCING_QT)

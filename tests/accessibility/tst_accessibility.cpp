@@ -8,6 +8,7 @@
 
 #include "TestMain.h"
 #include "Translation.h"
+#include "TImage.h"
 #include "TTimer.h"
 #include "Unit1.h"
 #include "WindowProbe.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -72,6 +74,73 @@ private:
     std::unique_ptr<QTranslator> m_translator;
 };
 
+// The changes of an object's states as Qt hands them to the bridge to
+// assistive technologies while this lives, each as the states changed and
+// the object's states then ("invisible offscreen -> shown"), and its
+// showings and hidings ("shown", "hidden"). From Qt 6.8
+// the handler hears every change; before, only where the platform has an
+// accessibility bridge to take the place of (not on the offscreen one).
+class StateChanges
+{
+public:
+    StateChanges(QObject &window, const char *name)
+        : m_object(control<QObject>(window, name))
+        , m_wasActive(QAccessible::isActive())
+        , m_previous(QAccessible::installUpdateHandler(&record))
+    {
+        s_changes = this;
+        QAccessible::setActive(true);
+    }
+    ~StateChanges()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        QAccessible::setActive(m_wasActive);
+        s_changes = nullptr;
+    }
+    StateChanges(const StateChanges &) = delete;
+    StateChanges &operator=(const StateChanges &) = delete;
+
+    static bool heard()
+    {
+        return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) || QAccessible::isActive();
+    }
+
+    // What was told since the last call.
+    QStringList take() { return std::exchange(m_told, {}); }
+
+private:
+    static QString words(const QAccessible::State &state)
+    {
+        QStringList words;
+        if (state.invisible)
+            words << "invisible";
+        if (state.offscreen)
+            words << "offscreen";
+        return words.isEmpty() ? QStringLiteral("shown") : words.join(u' ');
+    }
+
+    static void record(QAccessibleEvent *event)
+    {
+        if (event->object() != s_changes->m_object)
+            return;
+        if (event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide) {
+            s_changes->m_told << (event->type() == QAccessible::ObjectShow ? "shown" : "hidden");
+            return;
+        }
+        if (event->type() != QAccessible::StateChanged)
+            return;
+        const auto *change = static_cast<QAccessibleStateChangeEvent *>(event);
+        s_changes->m_told << words(change->changedStates()) + " -> "
+                                 + words(event->accessibleInterface()->state());
+    }
+
+    inline static StateChanges *s_changes = nullptr;
+    QObject *m_object;
+    bool m_wasActive;
+    QAccessible::UpdateHandler m_previous;
+    QStringList m_told;
+};
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // The words of what the window announces while this lives: its handler
 // stands in for the bridge that Qt hands its accessibility events to (from
@@ -119,7 +188,10 @@ private slots:
     void treeInRussian();
     void statusBar();
     void storedFramesAreNoPartOfTheScene();
-    void butterflyFollowsTheFlight();
+    void butterflyAsShown_data();
+    void butterflyAsShown();
+    void butterflyTellsItsChanges();
+    void imageTellsItsPicture();
     void flightIsTold_data();
     void flightIsTold();
     void flightIsToldInRussian_data() { flightIsTold_data(); }
@@ -158,25 +230,28 @@ void TestAccessibility::tree_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("russianName");
     QTest::addColumn<QString>("russianDescription");
+    // Whether it is on screen at start: the butterfly is not drawn before
+    // its first tick.
+    QTest::addColumn<bool>("shown");
 
     QTest::newRow("FrmAnim") << "FrmAnim" << QAccessible::Window << "Анимация" << "" << "" << -1
-                             << "Анимация" << "";
+                             << "Анимация" << "" << true;
     QTest::newRow("Panel1") << "Panel1" << QAccessible::Pane << "Sky" << "Stopped" << "FrmAnim" << 0
-                            << "Небо" << "Остановлена";
+                            << "Небо" << "Остановлена" << true;
     QTest::newRow("Image3") << "Image3" << QAccessible::Graphic << "Butterfly" << "" << "Panel1" << 0
-                            << "Бабочка" << "";
+                            << "Бабочка" << "" << false;
     QTest::newRow("BtnPlay") << "BtnPlay" << QAccessible::PushButton << "Play"
                              << "Fly at the normal speed" << "FrmAnim" << 1
-                             << "Пуск" << "Лететь с обычной скоростью";
+                             << "Пуск" << "Лететь с обычной скоростью" << true;
     QTest::newRow("BtnPlay1") << "BtnPlay1" << QAccessible::PushButton << "Fast"
                               << "Fly at the fast speed" << "FrmAnim" << 2
-                              << "Быстро" << "Лететь с большой скоростью";
+                              << "Быстро" << "Лететь с большой скоростью" << true;
     QTest::newRow("BtnBack") << "BtnBack" << QAccessible::PushButton << "Back"
                              << "Does nothing; the butterfly only flies forward" << "FrmAnim" << 3
-                             << "Назад" << "Ничего не делает: бабочка летит только вперёд";
+                             << "Назад" << "Ничего не делает: бабочка летит только вперёд" << true;
     QTest::newRow("BtnStop") << "BtnStop" << QAccessible::PushButton << "Stop"
                              << "Stop the butterfly where it is" << "FrmAnim" << 4
-                             << "Стоп" << "Остановить бабочку на месте";
+                             << "Стоп" << "Остановить бабочку на месте" << true;
 }
 
 void TestAccessibility::tree()
@@ -187,13 +262,15 @@ void TestAccessibility::tree()
     QFETCH(QString, description);
     QFETCH(QString, parent);
     QFETCH(int, index);
+    QFETCH(bool, shown);
 
     QAccessibleInterface *object = accessible(*m_window, qPrintable(name));
     QVERIFY(object && object->isValid());
     QCOMPARE(object->role(), role);
     QCOMPARE(object->text(QAccessible::Name), accessibleName);
     QCOMPARE(object->text(QAccessible::Description), description);
-    QVERIFY(!object->state().invisible);
+    QCOMPARE(object->state().invisible, !shown);
+    QCOMPARE(object->state().offscreen, !shown);
     if (parent.isEmpty()) {
         QCOMPARE(object->parent()->role(), QAccessible::Application);
         return;
@@ -268,17 +345,85 @@ void TestAccessibility::storedFramesAreNoPartOfTheScene()
     QCOMPARE(accessible(*m_window, "FrmAnim")->childCount(), 6);
 }
 
-void TestAccessibility::butterflyFollowsTheFlight()
+// Where the butterfly is and whether it is seen, tick by tick: not drawn
+// before its first picture; in the scene, wholly or in part, while any of
+// its box is inside the scene's 370 x 256 (its box at 8 + 10 n, 160 - 5 n
+// there after n ticks); off screen once all of it is beyond the right edge.
+// Its box is told whole, never cut at the scene's edge.
+void TestAccessibility::butterflyAsShown_data()
 {
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("invisible");
+    QTest::addColumn<bool>("offscreen");
+
+    QTest::newRow("at start, no picture") << 0 << true << true;
+    QTest::newRow("tick 1") << 1 << false << false;
+    QTest::newRow("tick 5") << 5 << false << false;
+    QTest::newRow("tick 27, the last wholly in") << 27 << false << false;
+    QTest::newRow("tick 28, partly out") << 28 << false << false;
+    QTest::newRow("tick 36, two columns in") << 36 << false << false;
+    QTest::newRow("tick 37, gone") << 37 << false << true;
+    QTest::newRow("tick 60, far out") << 60 << false << true;
+}
+
+void TestAccessibility::butterflyAsShown()
+{
+    QFETCH(int, ticks);
+    QFETCH(bool, invisible);
+    QFETCH(bool, offscreen);
+
     QAccessibleInterface *butterfly = accessible(*m_window, "Image3");
     QVERIFY(butterfly);
-    const QPoint start = m_window->mapToGlobal(QPoint(16, 168));
-    QCOMPARE(butterfly->rect(), QRect(start, QSize(90, 90)));
     auto *timer = control<TTimer>(*m_window, "Timer1");
-    for (int ticks = 1; ticks <= 5; ++ticks) {
+    for (int tick = 0; tick < ticks; ++tick)
         emit timer->OnTimer();
-        QCOMPARE(butterfly->rect(), QRect(start + ticks * QPoint(10, -5), QSize(90, 90)));
+    const QPoint start = m_window->mapToGlobal(QPoint(16, 168));
+    QCOMPARE(butterfly->rect(), QRect(start + ticks * QPoint(10, -5), QSize(90, 90)));
+    QCOMPARE(butterfly->state().invisible, invisible);
+    QCOMPARE(butterfly->state().offscreen, offscreen);
+    // Still one of the scene's children, wherever it is.
+    QCOMPARE(butterfly->parent()->indexOfChild(butterfly), 0);
+}
+
+// What a client that keeps the states it has read is told: one change when
+// the first picture is drawn, one when the butterfly leaves the scene, each
+// also as its showing or hiding (all that AT-SPI passes on), and nothing on
+// any other tick, the frames and moves between included.
+void TestAccessibility::butterflyTellsItsChanges()
+{
+    StateChanges changes(*m_window, "Image3");
+    if (!StateChanges::heard())
+        QSKIP("Qt before 6.8 hands changes on only to a platform's own bridge");
+    QVERIFY(accessible(*m_window, "Image3"));  // as a screen reader reads the scene
+    auto *timer = control<TTimer>(*m_window, "Timer1");
+    QStringList told;
+    for (int tick = 1; tick <= 45; ++tick) {
+        emit timer->OnTimer();
+        for (const QString &change : changes.take())
+            told << QStringLiteral("tick %1: %2").arg(tick).arg(change);
     }
+    QCOMPARE(told, QStringList({"tick 1: invisible offscreen -> shown", "tick 1: shown",
+                                "tick 37: offscreen -> offscreen", "tick 37: hidden"}));
+}
+
+// An image that gets its first picture where it stands, with no move: the
+// picture alone makes it seen, and a client is told.
+void TestAccessibility::imageTellsItsPicture()
+{
+    QWidget scene;
+    scene.resize(100, 100);
+    auto *image = new TImage(&scene);
+    image->setObjectName("image");
+    image->setGeometry(10, 10, 20, 20);
+    scene.show();
+    StateChanges changes(scene, "image");
+    if (!StateChanges::heard())
+        QSKIP("Qt before 6.8 hands changes on only to a platform's own bridge");
+    QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(image);
+    QVERIFY(seen && seen->state().invisible);
+    image->setPicture(control<TImage>(*m_window, "Image1")->Picture());
+    QCOMPARE(changes.take(), QStringList({"invisible offscreen -> shown", "shown"}));
+    QVERIFY(!seen->state().invisible && !seen->state().offscreen);
 }
 
 void TestAccessibility::flightIsTold_data()

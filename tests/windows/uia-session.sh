@@ -3,8 +3,13 @@
 # Automation client of ours (uia_client.exe) runs beside the program, in
 # another process, as Narrator and NVDA do, and reads
 #   - the window's tree: its name, the scene and its description (the state
-#     of the flight), the butterfly in it, each button's name, control type
-#     and description, and the status bar's text;
+#     of the flight), the butterfly in it once it is drawn (Qt leaves an
+#     invisible element out of the tree, and the butterfly has no picture
+#     before its first tick), each button's name, control type and
+#     description, and the status bar's text;
+#   - the butterfly's IsOffscreen and box: on screen, 90 x 90 where its tick
+#     puts it, once it flies; off screen, in the tree still, once it has
+#     left the scene;
 #   - a focus event naming each button as Tab goes round them;
 # while the program is driven with keys sent through the X server. For each
 # press it checks what the program hands Windows to be spoken, the state's
@@ -149,6 +154,47 @@ tab() {
   check_told
 }
 
+# Asks the client for the butterfly: "offscreen true|false at x,y wxh", or
+# ": none".
+butterfly() {
+  local before
+  before=$(client_lines '^butterfly')
+  echo butterfly >&3
+  await_client '^butterfly' "$before" 100 || return 1
+  grep '^butterfly' "$work/client.out" | tail -n 1 | sed 's/^butterfly *//'
+}
+
+# Waits up to $2 s for the butterfly's IsOffscreen to be $1; sets seen to
+# what the client last said of it.
+await_butterfly() {
+  local tries
+  for ((tries = 0; tries < $2 * 5; tries++)); do
+    seen=$(butterfly)
+    [[ $seen == "offscreen $1 "* ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The butterfly in flight: on screen, 90 x 90, where a whole number of
+# ticks (10 right, 5 up each) from its start at (16, 168) of the client
+# area puts it.
+check_butterfly_flying() {
+  local left top width height ticks
+  if ! await_butterfly false 10; then
+    fail "the butterfly is not on screen within 10 s of its flight's start (${seen:-no answer})"
+    return
+  fi
+  IFS=', x' read -r left top width height <<<"${seen#offscreen false at }"
+  ticks=$(((left - x - 16) / 10))
+  if ((ticks >= 1 && left == x + 16 + 10 * ticks && top == y + 168 - 5 * ticks
+       && width == 90 && height == 90)); then
+    pass "the butterfly in flight: $seen, tick $ticks"
+  else
+    fail "the butterfly in flight: $seen, expected offscreen false, 90x90 at $((x + 16)),$((y + 168)) and a whole number of ticks (10, -5) on"
+  fi
+}
+
 # Space on the focused button: the flight's new state, told once, or
 # nothing where the state stays.
 state=
@@ -223,7 +269,7 @@ if [[ $start == late ]]; then
   # The flight started while no client listens; the client finds it flying.
   sleep 1
   xdotool key --clearmodifiers space
-  state=$flying
+  state=$flying flown=yes
   sleep 2
   start_client
 fi
@@ -234,7 +280,9 @@ echo tree >&3
 if await_client '^end$' "$before" 100; then
   tree=$(sed -n '/^Window /,/^end$/p' "$work/client.out" | grep -v -e '^end$' -e '^focus ' -e '^notification ')
   echo "$tree" | sed 's/^/  | /'
+  # Before the first tick the butterfly is no part of the tree.
   expected=$(tree_of "$state")
+  [[ -n ${flown:-} ]] || expected=$(grep -v '^    Image ' <<<"$expected")
   [[ $tree == "$expected" ]] && pass "the tree, as the client reads it" \
     || { fail "the tree differs:"; differing_lines "$expected" "$tree"; }
 else
@@ -243,14 +291,30 @@ fi
 status=$(status_text)
 [[ $status == "$state" ]] && pass "the status text \"$status\"" \
   || fail "the status text \"$status\", expected \"$state\""
+if [[ $start == first ]]; then
+  seen=$(butterfly)
+  [[ $seen == ': none' ]] && pass "at start, before its first picture, no butterfly in the tree" \
+    || fail "at start the butterfly is told: ${seen:-no answer}, expected none"
+fi
 
 # Round the buttons, then each of them pressed, Fast and Stop twice.
 tab; tab; tab; tab
 press
+check_butterfly_flying
 tab; press; press
 tab; press
 tab; press; press
 tab
+
+# Play again, until the butterfly has left the scene (tick 37, 7.4 s from
+# its start at the latest): off screen, and still in the tree.
+press
+if await_butterfly true 20; then
+  pass "the butterfly once out of the scene: $seen"
+else
+  fail "the butterfly is not off screen within 20 s of flying on (${seen:-no answer})"
+fi
+check_told
 
 # What the program handed Windows, as Wine logs it: the provider, the kind
 # (4, Other), the processing (2, All: polite), the text and the activity.

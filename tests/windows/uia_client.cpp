@@ -13,6 +13,9 @@
 //            spaces a level: control type, "name", and ": " and the full
 //            description where there is one; then "end"
 //   status   status "<name of the status bar's text>"
+//   butterfly  the scene's image, as "butterfly offscreen true|false at x,y
+//            wxh" (IsOffscreen, the bounding rectangle in screen pixels), or
+//            "butterfly: none" while the tree holds none
 // Events, each on a line of its own whenever it comes:
 //   focus <control type> "<name>"
 //   notification "<text>"
@@ -81,6 +84,25 @@ std::string descriptionOf(IUIAutomationElement *element)
         result = text(value.bstrVal);
     VariantClear(&value);
     return result;
+}
+
+// IsOffscreen, read as GetCurrentPropertyValueEx gives it (Wine 10 has no
+// other way), and where the element is on the screen.
+std::string placeOf(IUIAutomationElement *element)
+{
+    VARIANT value;
+    VariantInit(&value);
+    std::string offscreen = "?";
+    if (SUCCEEDED(element->GetCurrentPropertyValueEx(UIA_IsOffscreenPropertyId, TRUE, &value))
+        && value.vt == VT_BOOL)
+        offscreen = value.boolVal ? "true" : "false";
+    VariantClear(&value);
+    RECT box{};
+    const std::string at = SUCCEEDED(element->get_CurrentBoundingRectangle(&box))
+        ? std::to_string(box.left) + ',' + std::to_string(box.top) + ' '
+              + std::to_string(box.right - box.left) + 'x' + std::to_string(box.bottom - box.top)
+        : std::string("?");
+    return "offscreen " + offscreen + " at " + at;
 }
 
 std::string hex(HRESULT result)
@@ -255,6 +277,9 @@ int run(const std::wstring &title)
             const auto label = status ? findByType(walker.Get(), status.Get(), UIA_TextControlTypeId)
                                       : nullptr;
             printLine(label ? "status \"" + nameOf(label.Get()) + '"' : "status: none");
+        } else if (command == "butterfly") {
+            const auto image = findByType(walker.Get(), root.Get(), UIA_ImageControlTypeId);
+            printLine(image ? "butterfly " + placeOf(image.Get()) : "butterfly: none");
         } else {
             printLine("error: no command \"" + command + '"');
         }
