@@ -21,7 +21,8 @@
 #   - the scene is sky blue inside its one-pixel raised edge, and that edge
 #     shows against the sky and against the window: each of the two has a
 #     side of the edge standing at least 3:1 against it.
-# A picture of the window is left in the output folder, <look>.png.
+# Pictures of the window are left in the output folder: <look>.png as it
+# opens, <look>-focus.png with the focus on ">>" after Tab.
 # Usage: desktop-look.sh program look light|dark output-folder
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
@@ -227,6 +228,7 @@ check_focus() {
   xdotool windowactivate --sync "$window" key --clearmodifiers Tab 2>/dev/null
   sleep 0.5
   shoot
+  cp "$work/window.png" "$output/$name-focus.png"
   button "$left" "$work/focused.png"
   # The face beside the frame, inside it.
   face=$(commonest "$work/unfocused.png" 67x17+4+4)
