@@ -26,6 +26,7 @@
 # Usage: desktop-look.sh program look light|dark output-folder
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/contrast.sh"
 
 program=$1 look=$2 expected=$3 output=$4
 work=$(mktemp -d)
@@ -117,54 +118,6 @@ window=$(await_window)
 x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
 y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
 
-# WCAG's relative luminance of "#rrggbb".
-luminance() {
-  local h=${1#\#}
-  awk -v r=$((16#${h:0:2})) -v g=$((16#${h:2:2})) -v b=$((16#${h:4:2})) '
-    function linear(v) { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
-    BEGIN { printf "%.4f\n", 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b) }'
-}
-# WCAG's contrast ratio of two colours "#rrggbb".
-contrast() {
-  awk -v a="$(luminance "$1")" -v b="$(luminance "$2")" \
-    'BEGIN { printf "%.2f\n", (a > b ? (a + 0.05) / (b + 0.05) : (b + 0.05) / (a + 0.05)) }'
-}
-at_least() { awk -v c="$1" -v m="$2" 'BEGIN { exit !(c >= m) }'; }
-# The colour "#rrggbb" of the pixel x,y of a picture.
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c 1-6 | sed 's/^/#/' | tr 'A-F' 'a-f'; }
-# The pixels of a picture, "x y #rrggbb" a line.
-pixels() {
-  convert "$1" -depth 8 -alpha off -colorspace sRGB -type TrueColor txt:- | awk 'NR > 1 {
-    split($1, at, /[,:]/); colour = $2; gsub(/[()]/, "", colour); split(colour, c, ",")
-    printf "%s %s #%02x%02x%02x\n", at[1], at[2], c[1], c[2], c[3] }'
-}
-# A button's caption in a picture of it: the pixel farthest from its row's
-# commonest colour (the face, which may be a gradient), within the button
-# but for its 4-pixel edge, where borders and the focus frame are drawn.
-# Prints "caption face contrast".
-caption_of() {
-  pixels "$1" | awk '
-    function linear(v) { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
-    function lum(h) { return 0.2126 * linear(hex(substr(h, 2, 2))) + 0.7152 * linear(hex(substr(h, 4, 2))) \
-                             + 0.0722 * linear(hex(substr(h, 6, 2))) }
-    function hex(s,   i, n) { n = 0; for (i = 1; i <= 2; i++) n = n * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return n }
-    $1 >= 4 && $2 >= 4 && $1 < 71 && $2 < 21 { n[$2, $3]++; at[NR] = $2 " " $3
-      if (n[$2, $3] > most[$2]) { most[$2] = n[$2, $3]; face[$2] = $3 } }
-    END {
-      best = 1; ink = "none"; on = face[12]
-      for (i in at) {
-        split(at[i], p, " "); a = lum(p[2]) + 0.05; b = lum(face[p[1]]) + 0.05
-        r = a > b ? a / b : b / a
-        if (r > best) { best = r; ink = p[2]; on = face[p[1]] }
-      }
-      printf "%s %s %.2f\n", ink, on, best
-    }'
-}
-# The commonest colour of a picture, or of the part of it $2 (WxH+X+Y).
-commonest() {
-  if [[ -n ${2:-} ]]; then convert "$1" -crop "$2" +repage "$work/part.png"; set -- "$work/part.png"; fi
-  pixels "$1" | awk '{ n[$3]++ } END { for (c in n) if (n[c] > most) { most = n[c]; top = c }; print top }'
-}
 # The picture of the client area, once the window has painted (one colour
 # until then), and the window's own colour beside the scene.
 shoot() {
@@ -173,10 +126,10 @@ shoot() {
     (($(identify -format %k "$work/window.png") > 1)) && break
     sleep 0.05
   done
-  window_colour=$(pixel "$work/window.png" 3 3)
+  window_colour=$(pixel_colour "$work/window.png" 3 3)
 }
 button() { convert "$work/window.png" -crop "75x25+$1+280" +repage "$2"; }
-shade_of() { awk -v l="$(luminance "$1")" 'BEGIN { print (l < 0.18 ? "dark" : "light") }'; }
+shade_of() { awk -v l="$(hex_luminance "$1")" 'BEGIN { print (l < 0.18 ? "dark" : "light") }'; }
 
 # Every check but the focus, on the window as it is now, as look $1.
 check_look() {
@@ -196,25 +149,25 @@ check_look() {
 
   convert "$work/window.png" -crop 370x256+8+8 +repage "$work/scene.png"
   inside=$(convert "$work/scene.png" -crop 368x254+1+1 +repage -unique-colors txt:- | grep -c '^[0-9]')
-  scene=$(pixel "$work/scene.png" 100 100)
+  scene=$(pixel_colour "$work/scene.png" 100 100)
   [[ $inside == 1 && $scene == '#a6caf0' ]] && pass "$name: the scene is sky blue ($scene)" \
     || fail "$name: the scene has $inside colours inside its edge, $scene at 100,100"
   local top left_side bottom right
-  top=$(pixel "$work/scene.png" 185 0) left_side=$(pixel "$work/scene.png" 0 128)
-  bottom=$(pixel "$work/scene.png" 185 255) right=$(pixel "$work/scene.png" 369 128)
+  top=$(pixel_colour "$work/scene.png" 185 0) left_side=$(pixel_colour "$work/scene.png" 0 128)
+  bottom=$(pixel_colour "$work/scene.png" 185 255) right=$(pixel_colour "$work/scene.png" 369 128)
   if [[ $top == "$left_side" && $bottom == "$right" ]] \
-    && at_least "$(luminance "$top")" "$(luminance "$bottom")" && [[ $top != "$bottom" ]] \
-    && [[ $(pixel "$work/scene.png" 185 1) == '#a6caf0' && $(pixel "$work/scene.png" 185 254) == '#a6caf0' ]]; then
+    && at_least "$(hex_luminance "$top")" "$(hex_luminance "$bottom")" && [[ $top != "$bottom" ]] \
+    && [[ $(pixel_colour "$work/scene.png" 185 1) == '#a6caf0' && $(pixel_colour "$work/scene.png" 185 254) == '#a6caf0' ]]; then
     pass "$name: a one-pixel raised edge, $top at the top and left, $bottom at the bottom and right"
   else
     fail "$name: the edge is $top at the top, $left_side at the left, $bottom at the bottom, $right at the right"
   fi
   for beside in "sky $scene" "window $window_colour"; do
     set -- $beside
-    best=$(contrast "$top" "$2") side=$(contrast "$bottom" "$2")
+    best=$(contrast_ratio "$top" "$2") side=$(contrast_ratio "$bottom" "$2")
     at_least "$side" "$best" && best=$side
     at_least "$best" 3 && pass "$name: the edge shows against the $1 ($2): $best:1" \
-      || fail "$name: the edge hardly shows against the $1 ($2): $(contrast "$top" "$2"):1 and $(contrast "$bottom" "$2"):1"
+      || fail "$name: the edge hardly shows against the $1 ($2): $(contrast_ratio "$top" "$2"):1 and $(contrast_ratio "$bottom" "$2"):1"
   done
 }
 
@@ -232,15 +185,13 @@ check_focus() {
   button "$left" "$work/focused.png"
   # The face beside the frame, inside it.
   face=$(commonest "$work/unfocused.png" 67x17+4+4)
-  read -r changed frame < <(join <(pixels "$work/unfocused.png" | awk '{ print $1 "," $2, $3 }' | sort) \
-    <(pixels "$work/focused.png" | awk '{ print $1 "," $2, $3 }' | sort) \
-    | awk '$2 != $3 { n++; count[$3]++ } END { for (c in count) if (count[c] > most) { most = count[c]; top = c }; print n + 0, top }')
+  read -r changed frame < <(focus_frame "$work/unfocused.png" "$work/focused.png")
   if ((changed < 20)); then
     fail "$name: no focus frame after Tab ($changed pixels changed)"
     return
   fi
   local on_face on_window
-  on_face=$(contrast "$frame" "$face") on_window=$(contrast "$frame" "$window_colour")
+  on_face=$(contrast_ratio "$frame" "$face") on_window=$(contrast_ratio "$frame" "$window_colour")
   if at_least "$on_face" 3 && at_least "$on_window" 3; then
     pass "$name: the focus frame after Tab, $frame: $on_face:1 to the face ($face), $on_window:1 to the window"
   else
