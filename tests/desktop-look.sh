@@ -35,6 +35,11 @@ cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   wait 2>/dev/null
+  # The portal's document store mounts its files in the runtime folder; it
+  # ends with the bus, but may not yet have let go.
+  if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
+    fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
