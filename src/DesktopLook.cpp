@@ -71,6 +71,7 @@ void mendFocus(QPalette &palette, QPalette::ColorGroup group)
 class DesktopLook : public QProxyStyle
 {
 public:
+    using QProxyStyle::QProxyStyle;
     using QProxyStyle::polish;
 
     // Qt calls this with each palette it makes for the application from
@@ -122,6 +123,8 @@ QPalette raisedEdgePalette(const QPalette &panel, const QColor &outside)
 
 void useDesktopLook(QApplication &application)
 {
-    // The desktop's own style beneath, as Qt would pick it.
-    application.setStyle(new DesktopLook);
+    // Beneath, the style Qt picked: the desktop's, or the one the user
+    // asked for (QT_STYLE_OVERRIDE, -style). It becomes the proxy's, which
+    // the application owns.
+    application.setStyle(new DesktopLook(QApplication::style()));
 }
