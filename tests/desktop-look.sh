@@ -65,7 +65,7 @@ gtk_settings() {
 # and its colour groups, as Plasma's settings write them into kdeglobals.
 kde_settings() {
   local scheme=/usr/share/color-schemes/$1.colors
-  [[ -f $scheme ]] || { echo "FAIL: $scheme is missing (debian-packages: breeze)"; exit 1; }
+  [[ -f $scheme ]] || { echo "FAIL: $scheme is missing (debian-packages: kde-style-breeze)"; exit 1; }
   { printf '[General]\nColorScheme=%s\n\n[KDE]\nwidgetStyle=Breeze\n\n' "$1"
     sed -n '/^\[Colors:/,$p' "$scheme"; } >"$XDG_CONFIG_HOME/kdeglobals"
 }
