@@ -127,4 +127,8 @@ void useDesktopLook(QApplication &application)
     // asked for (QT_STYLE_OVERRIDE, -style). It becomes the proxy's, which
     // the application owns.
     application.setStyle(new DesktopLook(QApplication::style()));
+    // A control with a style sheet, as the buttons have for their face,
+    // otherwise keeps the palette it had when it was polished, and stays
+    // light when the desktop turns dark while the program runs.
+    QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
 }

@@ -10,9 +10,11 @@
 #   portal-change the same, light at start, turned dark while the program runs
 #   kde-light    KDE Plasma's theme (plasma-integration) with Breeze
 #   kde-dark     the same with Breeze Dark
+#   kde-change   Breeze at start, Breeze Dark chosen while the program runs
 # For each, in the pixels of the window:
-#   - the window is dark where the look is dark, light where it is light
-#     (the second argument: light, dark; for portal-change what it turns to);
+#   - the window and its buttons are dark where the look is dark, light
+#     where it is light (the second argument: light, dark; for the -change
+#     looks what they turn to);
 #   - each caption stands at least 4.5:1 against its button's face (WCAG's
 #     level AA for text);
 #   - after Tab, the focus frame stands at least 3:1 against the face of the
@@ -102,7 +104,7 @@ case $look in
     mkdir -p "$XDG_CONFIG_HOME/xdg-desktop-portal"
     printf '[preferred]\ndefault=gtk\n' >"$XDG_CONFIG_HOME/xdg-desktop-portal/portals.conf"
     gtk_settings 0 ;;
-  kde-light | kde-dark)
+  kde-light | kde-dark | kde-change)
     kde_settings "$([[ $look == kde-dark ]] && echo BreezeDark || echo BreezeLight)"
     export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=6 KDE_FULL_SESSION=true QT_QPA_PLATFORMTHEME=kde ;;
   *) echo "FAIL: no look $look"; exit 1 ;;
@@ -148,6 +150,8 @@ check_look() {
   for left in 24 112 200 288; do
     button "$left" "$work/button.png"
     read -r caption face best < <(caption_of "$work/button.png")
+    [[ $(shade_of "$face") == "$want" ]] \
+      || fail "$name: the button at $left is $(shade_of "$face") ($face) in a $want look"
     at_least "$best" 4.5 && pass "$name: the caption at $left, $caption on $face: $best:1" \
       || fail "$name: the caption at $left, $caption on $face: $best:1, under 4.5:1"
   done
@@ -205,11 +209,18 @@ check_focus() {
 }
 
 xdotool mousemove 5 5
-if [[ $look == portal-change ]]; then
+if [[ $look == *-change ]]; then
   check_look "$look-before" light
   check_focus "$look-before" 112
-  gnome_scheme prefer-dark
-  echo "the portal says colour scheme $(portal_scheme)"
+  if [[ $look == portal-change ]]; then
+    gnome_scheme prefer-dark
+    echo "the portal says colour scheme $(portal_scheme)"
+  else
+    # As Plasma's settings do: the new scheme's colours into kdeglobals, then
+    # the word to every program that the palette changed.
+    kde_settings BreezeDark
+    dbus-send --session --type=signal /KGlobalSettings org.kde.KGlobalSettings.notifyChange int32:0 int32:0
+  fi
   # Until the window has taken the new look, or for 5 s.
   for _ in $(seq 50); do
     shoot
