@@ -37,11 +37,6 @@ cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   wait 2>/dev/null
-  # The portal's document store mounts its files in the runtime folder; it
-  # ends with the bus, but may not yet have let go.
-  if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
-    fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" 2>/dev/null
-  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -75,11 +70,34 @@ kde_settings() {
 # reads and announces.
 gnome_scheme() { gsettings set org.gnome.desktop.interface color-scheme "$1"; }
 
-# A session bus of its own; the portal and GNOME's settings store start on it
-# as on a desktop, when asked for.
+# A session bus of its own, on which the desktop portal with its GTK back end
+# and GNOME's settings store start as on a desktop, when asked for; but not
+# the portal's document store, which would mount its files in the runtime
+# folder and let go of them only after the bus has ended.
 session_bus() {
+  local service
+  mkdir "$work/services"
+  for service in org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.gtk \
+    org.freedesktop.impl.portal.PermissionStore ca.desrt.dconf; do
+    cp "/usr/share/dbus-1/services/$service.service" "$work/services/" 2>/dev/null
+  done
+  cat >"$work/session.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$work/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
   exec {fd}<> <(:)
-  dbus-daemon --session --nofork --nopidfile --print-address="$fd" >"$work/bus.log" 2>&1 &
+  dbus-daemon --config-file="$work/session.conf" --nofork --nopidfile --print-address="$fd" >"$work/bus.log" 2>&1 &
   pids+=($!)
   read -r -t 10 -u "$fd" DBUS_SESSION_BUS_ADDRESS \
     || { echo "FAIL: the session bus did not start"; cat "$work/bus.log"; exit 1; }
