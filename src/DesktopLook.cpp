@@ -6,7 +6,6 @@
 #include <QProxyStyle>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -14,10 +13,30 @@ namespace {
 // What WCAG asks of a focus indicator and of the marks of a control.
 constexpr double Seen = 3.0;
 
+// The fifth root of x in [0, 1], by Newton's method from 1. The one
+// fractional power below is worked out by hand: calling the maths library's
+// pow() for it alone cost the start a quarter of a MiB of peak memory
+// (docs/performance.md).
+double fifthRoot(double x)
+{
+    if (x <= 0)
+        return 0;
+    double root = 1;
+    for (int i = 0; i < 40; ++i) {
+        const double fourth = root * root * root * root;
+        root -= (fourth * root - x) / (5 * fourth);
+    }
+    return root;
+}
+
 double luminance(const QColor &colour)
 {
+    // sRGB's curve: ((v + 0.055) / 1.055) to the power 2.4 = t² · (t²)^(1/5).
     const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        if (v <= 0.04045)
+            return v / 12.92;
+        const double t = (v + 0.055) / 1.055;
+        return t * t * fifthRoot(t * t);
     };
     const QColor rgb = colour.toRgb();
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
