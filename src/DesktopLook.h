@@ -19,7 +19,9 @@ class QPalette;
 //     focus indicator; a highlight that falls short is made lighter on a
 //     dark face and darker on a light one, keeping its hue.
 // Gives the application a style that does both each time Qt makes the
-// application's palette anew, at start and when the desktop's look changes.
+// application's palette anew, at start and when the desktop's look changes,
+// over the style Qt picked; and lets style sheets pass palettes on, so that
+// the buttons, which have style sheets for their face, follow such a change.
 void useDesktopLook(QApplication &application);
 
 // WCAG's contrast ratio of two colours, from 1 to 21.
