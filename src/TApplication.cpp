@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
 #include "CharacterSet.h"
+#include "DesktopLook.h"
 #include "Translation.h"
 
 #include <QMessageBox>
@@ -25,6 +26,7 @@ TApplication::TApplication()
     setApplicationDisplayName(QStringLiteral("Анимация"));
     // Wayland compositors find the desktop entry, and with it the icon, by this.
     setDesktopFileName(QStringLiteral("io.github.animacija.Butterfly"));
+    useDesktopLook(*this);
     installTranslation(*this);
     installAccessibility();
 }

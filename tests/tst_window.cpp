@@ -31,6 +31,7 @@ private slots:
     void buttons_data();
     void buttons();
     void captionsFace();
+    void standInWatcherGoneAfterFirstExposure();
     void captionsBold_data();
     void captionsBold();
     void tabOrder();
@@ -188,6 +189,27 @@ void TestWindow::captionsFace()
                                          QFontInfo(font).family(), QFontInfo(expected).family())));
         }
     }
+}
+
+// The faces are given once, at the first exposure: what watches for it is
+// gone after it, rather than looking at every exposure for the window's life.
+void TestWindow::standInWatcherGoneAfterFirstExposure()
+{
+    const auto helpers = [&] {
+        QList<QObject *> found;
+        for (QObject *child : m_window->children())
+            if (!child->isWidgetType() && child->objectName().isEmpty())
+                found << child;
+        return found;
+    };
+    const QList<QObject *> before = helpers();
+    QCOMPARE(before.size(), qsizetype(1));
+    QSignalSpy gone(before.first(), &QObject::destroyed);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY2(gone.wait(2000) || !gone.isEmpty(),
+             "the first exposure's watcher is still there after the first exposure");
+    QVERIFY(helpers().isEmpty());
 }
 
 // The captions bold, in the pixels: a face without a bold style, as under a

@@ -9,7 +9,9 @@
 #   - each caption is readable on its button: the contrast of its colour to
 #     the button's face, measured in the pixels, is at least 4.5:1 (WCAG's
 #     level AA for text);
-#   - the focus frame shows: Tab draws it on ">>";
+#   - the focus frame shows: Tab draws it on ">>", and its colour (the
+#     commonest of the pixels Tab changed) stands at least 3:1 against the
+#     button's face and the window (WCAG's figure for a focus indicator);
 #   - the title bar shows the butterfly;
 #   - as Windows 11 in the dark mode, the window is dark.
 # A picture of each client area is left in the output folder
@@ -19,6 +21,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../contrast.sh"
 
 build=$1 version=$2 output=$3
 work=$(mktemp -d)
@@ -134,6 +137,15 @@ for look in "${looks[@]}"; do
   framed=$(compare -metric AE "$work/unfocused.png" "$work/focused.png" null: 2>&1)
   ((framed >= 20)) && pass "$look: Tab draws the focus frame on '>>' ($framed pixels changed)" \
     || fail "$look: no focus frame on '>>' after Tab ($framed pixels changed)"
+  read -r _ frame < <(focus_frame "$work/unfocused.png" "$work/focused.png")
+  face=$(commonest "$work/unfocused.png" "$(device 67)x$(device 17)+$(device 4)+$(device 4)")
+  window_colour=$(printf '#%02x%02x%02x' "$r" "$g" "$b")
+  on_face=$(contrast_ratio "$frame" "$face") on_window=$(contrast_ratio "$frame" "$window_colour")
+  if at_least "$on_face" 3 && at_least "$on_window" 3; then
+    pass "$look: the focus frame, $frame: $on_face:1 to the face ($face), $on_window:1 to the window"
+  else
+    fail "$look: the focus frame, $frame: $on_face:1 to the face ($face), $on_window:1 to the window, under 3:1"
+  fi
 
   purple=$(title_bar_purple "$frame_x" "$frame_y")
   ((purple > 10)) && pass "$look: the title bar shows the butterfly ($purple purple pixels)" \
