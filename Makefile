@@ -26,7 +26,8 @@ WINDOWS_IN_DEBIAN13 := $(shell tools/windows-in-debian13 && echo yes)
 shell_quoted = '$(subst ','\'',$(1))'
 
 .PHONY: all build run test quick check-linux check-sanitizers check-windows windows bench bench-windows install clean \
-        release check-reproducible check-debian13 deps deps-test deps-bench deps-windows deps-debian13
+        release check-reproducible check-debian13 deps deps-test deps-bench deps-windows deps-debian13 \
+        deps-arm64 check-linux-arm64
 
 all: build
 
@@ -71,8 +72,17 @@ ifeq ($(DEBIAN13),ON)
 SUITES   += 'Linux suite (Debian 13)' 'tools/debian13 check-linux WERROR=$(WERROR)' \
             'sanitizer suite (Debian 13)' 'tools/debian13 check-sanitizers WERROR=$(WERROR)'
 endif
+# The arm64 program's Linux suite for each Debian release, cross-built in
+# its arm64 build root and run through qemu-user (tools/debian-arm64;
+# needs root, and asks sudo). `make test ARM64=OFF` leaves them out, and
+# `make release ARM64=OFF` the arm64 packages.
+ARM64    ?= ON
+ifeq ($(ARM64),ON)
+SUITES   += 'Linux suite (arm64, Debian 12)' 'tools/debian-arm64 12 make check-linux-arm64 WERROR=$(WERROR)' \
+            'Linux suite (arm64, Debian 13)' 'tools/debian-arm64 13 make check-linux-arm64 WERROR=$(WERROR)'
+endif
 
-test: deps-test $(if $(filter ON,$(DEBIAN13)),deps-debian13)
+test: deps-test $(if $(filter ON,$(DEBIAN13)),deps-debian13) $(if $(filter ON,$(ARM64)),deps-arm64)
 	@tools/suites $(SUITES)
 
 # The first suite: the program as users get it.
@@ -115,6 +125,19 @@ check-debian13: deps-debian13
 deps-debian13:
 	@tools/install-packages debian13
 
+deps-arm64:
+	@tools/install-packages arm64
+
+# The Linux suite of the arm64 program, cross-built (cmake/aarch64-linux-gnu.cmake)
+# and run through qemu-user, in an arm64 build root, which has its packages
+# (`make test` runs it there: tools/debian-arm64 12|13 make check-linux-arm64).
+ARM64_DIR ?= build-arm64
+check-linux-arm64:
+	cmake -S . -B $(ARM64_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUTTERFLY_WERROR=$(WERROR) \
+	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake
+	cmake --build $(ARM64_DIR) --parallel $(JOBS)
+	ctest --test-dir $(ARM64_DIR) --output-on-failure
+
 # The 64-bit Windows program, its tests and build-windows/butterfly-<version>-win64.zip,
 # against a Qt for Windows that tools/qt-windows builds once from Debian's
 # source and keeps in ~/.cache/butterfly. On Debian 12 all three run in the
@@ -142,15 +165,17 @@ check-windows: windows
 endif
 
 # dist/: a .deb for each Debian release (on Debian 12, the Debian 13 one made
-# in the Debian 13 root), the Windows zip and installer, and SHA256SUMS, built afresh
+# in the Debian 13 root) and its arm64 twin (made in the arm64 build roots;
+# ARM64=OFF leaves them out), the Windows zip and installer, and SHA256SUMS, built afresh
 # in build-release/ so that the same commit gives the same bytes anywhere
 # (tools/release; README, "Releases"). RELEASE_OPTIONS go to tools/release,
 # e.g. RELEASE_OPTIONS=-DBUTTERFLY_HOMEPAGE_URL=https://...
 RELEASE_OPTIONS ?=
-DEPS_RELEASE = tools/install-packages build run windows $(if $(WINDOWS_IN_DEBIAN13),debian13)
+DEPS_RELEASE = tools/install-packages build run windows $(if $(WINDOWS_IN_DEBIAN13),debian13) \
+               $(if $(filter ON,$(ARM64)),arm64)
 release:
 	@$(DEPS_RELEASE)
-	tools/release $(RELEASE_OPTIONS)
+	tools/release $(if $(filter ON,$(ARM64)),,--without-arm64) $(RELEASE_OPTIONS)
 
 # The whole release twice, the second time in another copy of the tree in
 # other surroundings, with a Qt for Windows built anew from source, and the
@@ -158,7 +183,7 @@ release:
 # Debian 12, where the Windows half is checked in the Debian 13 root.
 check-reproducible:
 	@$(DEPS_RELEASE)
-	tools/check-reproducible
+	tools/check-reproducible $(if $(filter ON,$(ARM64)),,--without-arm64)
 
 # Figures of the window's speed and footprint beside their baselines
 # (bench/run), then the Windows build's (bench-windows; WINDOWS=OFF leaves
@@ -190,4 +215,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) build-release dist
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR) $(ARM64_DIR) build-release dist

@@ -24,12 +24,29 @@ and stop it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
-# butterfly_1.0.0-1~deb12u1_amd64.deb: the version names the Debian release
+# butterfly_1.0.0-1~deb12u1_amd64.deb (or _arm64.deb): the version names the Debian release
 # the package is for (cmake/DebianVersion.cmake), and so does the file.
 set(CPACK_DEBIAN_PACKAGE_RELEASE "${BUTTERFLY_DEBIAN_REVISION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The package's architecture is the program's: CPack's own guess is the
+# build machine's (dpkg --print-architecture), wrong in a cross build. Debian
+# names the target's architecture from its multiarch triplet (arm64 for
+# aarch64-linux-gnu).
+if(CMAKE_CROSSCOMPILING)
+    find_program(DPKG_ARCHITECTURE_EXECUTABLE dpkg-architecture)
+    if(NOT DPKG_ARCHITECTURE_EXECUTABLE OR NOT CMAKE_LIBRARY_ARCHITECTURE)
+        message(FATAL_ERROR "A cross build's Debian package needs dpkg-architecture (dpkg-dev) "
+                            "and CMAKE_LIBRARY_ARCHITECTURE (the toolchain file)")
+    endif()
+    execute_process(COMMAND ${DPKG_ARCHITECTURE_EXECUTABLE} -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR CPACK_DEBIAN_PACKAGE_ARCHITECTURE STREQUAL "")
+        message(FATAL_ERROR "dpkg-architecture knows no Debian architecture for ${CMAKE_LIBRARY_ARCHITECTURE}")
+    endif()
+endif()
 # dpkg-shlibdeps reads the libraries the program links and names their packages.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform plugin, for running natively on Wayland desktops.

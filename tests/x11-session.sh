@@ -2,11 +2,18 @@
 # The real program on an X server with a window manager (run it through
 # tools/with-x11): where its frame stands, that it flies, and that closing
 # it while it flies ends it at once with status 0.
-# Usage: x11-session.sh path/to/butterfly
+# Usage: x11-session.sh path/to/butterfly [button]
+#   button: the one that starts the flight, ">>" (the fast speed; the
+#           default) or ">" (the normal speed)
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
 
-program=$1
+program=$1 button=${2:->>}
+case $button in
+  '>') button_x=24 ;;
+  '>>') button_x=112 ;;
+  *) echo "usage: $0 path/to/butterfly ['>' | '>>']" >&2; exit 2 ;;
+esac
 
 "$program" & pid=$!
 window=$(await_window)
@@ -46,8 +53,8 @@ sky=$(convert "$work/empty.png" -format '%[pixel:p{100,100}]' info:)
 [[ $colours == 1 && $sky == 'srgb(166,202,240)' ]] && pass "empty sky-blue scene" \
   || fail "scene at start: $colours colours, $sky"
 
-# ">>" at its centre: the butterfly appears and flies.
-xdotool mousemove --window "$window" $((112 + 37)) $((280 + 12)) click 1
+# The button at its centre: the butterfly appears and flies.
+xdotool mousemove --window "$window" $((button_x + 37)) $((280 + 12)) click 1
 sleep 0.45
 # Within two seconds, for a loaded machine.
 for _ in $(seq 16); do
@@ -57,7 +64,7 @@ for _ in $(seq 16); do
   sleep 0.1
 done
 ((changed > 500)) && pass "the butterfly flies ($changed pixels changed)" \
-  || fail "only $changed pixels changed after '>>'"
+  || fail "only $changed pixels changed after '$button'"
 
 # Closing while it flies: the window manager asks the window to close. The
 # program ends at once; the wait leaves room for a loaded machine (and a

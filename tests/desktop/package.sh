@@ -32,13 +32,19 @@ trap 'restore_install_manifest; rm -rf "$work"' EXIT
 log=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1) \
   || { echo "FAIL: cpack"; echo "$log"; exit 1; }
 
-arch=$(dpkg --print-architecture)
-deb=$work/out/butterfly_${version}_$arch.deb
-[[ -f $deb ]] || { echo "FAIL: no $(basename "$deb"), cpack made: $(ls "$work/out")"; exit 1; }
+# The package's architecture is its own, not this machine's: a cross build's
+# is the target's. lintian below says whether it is the program's.
+debs=("$work"/out/butterfly_"$version"_*.deb)
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] \
+  || { echo "FAIL: no butterfly_${version}_<architecture>.deb, cpack made: $(ls "$work/out")"; exit 1; }
+deb=${debs[0]}
+arch=$(dpkg-deb -f "$deb" Architecture)
+[[ $(basename "$deb") == "butterfly_${version}_$arch.deb" ]] \
+  || { echo "FAIL: $(basename "$deb") is not named for its Architecture, '$arch'"; exit 1; }
 pass "$(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-for expected in "Package=butterfly" "Version=$version" "Architecture=$arch"; do
+for expected in "Package=butterfly" "Version=$version"; do
   [[ $(field "${expected%%=*}") == "${expected#*=}" ]] && pass "$expected" \
     || fail "${expected%%=*} is '$(field "${expected%%=*}")', expected '${expected#*=}'"
 done
