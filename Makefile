@@ -35,13 +35,13 @@ deps:
 	@tools/install-packages build run
 
 deps-test:
-	@tools/install-packages build run test
+	@tools/install-packages build run test looks
 
 deps-bench:
-	@tools/install-packages build run test bench
+	@tools/install-packages build run test looks bench
 
 deps-windows:
-	@tools/install-packages build run test windows
+	@tools/install-packages build run test looks windows
 
 build: deps
 	$(CMAKE_CONFIGURE)
