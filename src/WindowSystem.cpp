@@ -111,9 +111,16 @@ void guardingHandler(QtMsgType type, const QMessageLogContext &context, const QS
 // never shown asks it. Only an X server comes in depths Qt has no format
 // for: Wayland compositors, Windows and Qt's offscreen platform take 32-bit
 // images, and Qt's Wayland store has no image before its window is shown.
+// From 15 bits a pixel up Qt has a format for every visual, so only a
+// shallower display is asked: the window made for the asking comes and goes
+// at once, and a tool that looks through the display's windows just then,
+// as a test harness or a window switcher does, may ask after one that is
+// already gone, which Xlib's tools take for a fatal error.
 bool displayCanBePainted()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->depth() >= 15)
         return true;
     QWindow window;
     window.create();
