@@ -6,6 +6,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <psapi.h>
+#elif defined(BUTTERFLY_UNDER_EMULATOR)
+#include <malloc.h>
 #else
 #include <QFile>
 #include <QList>
@@ -23,7 +25,11 @@ constexpr qint64 ResidentJitterBytes = 1024 * 1024;
 #endif
 
 // The process's resident memory in bytes as the system counts it (the
-// working set on Windows), or -1 when it cannot tell.
+// working set on Windows), or -1 when it cannot tell. A program of another
+// processor run through qemu-user shares its resident memory with the
+// emulator's translations of its code, which grow whenever a path runs for
+// the first time: there it is the memory the program's own allocations
+// hold.
 inline qint64 residentBytes()
 {
 #ifdef Q_OS_WIN
@@ -31,6 +37,9 @@ inline qint64 residentBytes()
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
         return -1;
     return qint64(counters.WorkingSetSize);
+#elif defined(BUTTERFLY_UNDER_EMULATOR)
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
 #else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
