@@ -226,6 +226,17 @@ check_focus() {
   fi
 }
 
+# Until the window has taken the look it is to end in, or for 5 s: a look
+# the desktop portal gives comes in its answer, after the window is shown,
+# and an emulated program takes a while to repaint.
+settle() {
+  for _ in $(seq 50); do
+    shoot
+    [[ $(shade_of "$window_colour") == "$expected" ]] && break
+    sleep 0.1
+  done
+}
+
 xdotool mousemove 5 5
 if [[ $look == *-change ]]; then
   check_look "$look-before" light
@@ -239,15 +250,11 @@ if [[ $look == *-change ]]; then
     kde_settings BreezeDark
     dbus-send --session --type=signal /KGlobalSettings org.kde.KGlobalSettings.notifyChange int32:0 int32:0
   fi
-  # Until the window has taken the new look, or for 5 s.
-  for _ in $(seq 50); do
-    shoot
-    [[ $(shade_of "$window_colour") == "$expected" ]] && break
-    sleep 0.1
-  done
+  settle
   check_look "$look" "$expected"
   check_focus "$look" 200
 else
+  settle
   check_look "$look" "$expected"
   check_focus "$look" 112
 fi
