@@ -52,7 +52,9 @@ if [[ $expected == refuses ]]; then
   kill "$pid" 2>/dev/null
   wait "$pid"; status=$?
   ((status == 1)) && pass "exit status 1" || fail "exit status $status, expected 1"
-  last=$(tail -n 1 "$work/stderr")
+  # The sanitizer build's LeakSanitizer lists the suppressions it used after
+  # all else, between lines of dashes (Qt 6.8 leaves one of them at this exit).
+  last=$(sed '/^-\{20,\}$/,$d' "$work/stderr" | tail -n 1)
   [[ $last == "$line" ]] && pass "says '$last'" \
     || fail "the last line on stderr is '$last', expected '$line'"
   ours=$(grep -c '^butterfly: ' "$work/stderr")
